@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// What is wrong with a board record, as one readable line per fault.
+#pragma once
+
+#include "board.h"
+
+#include <string>
+#include <vector>
+
+namespace quindelo {
+
+// Size out of 5..20 x 5..15, ring cells that are not blocks, tiles on blocks, on the ring or off
+// the board, tile codes above 50, links that do not join two neighbouring tiles, jump ends and
+// turns that break the element rules (including a turn bending into a jump mouth), a move step
+// outside 1..13. Empty when the board is sound. Reads only inside the record.
+std::vector<std::string> CheckBoard(const TBoardRecord& b);
+
+} // namespace quindelo

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+#include "files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace quindelo {
+
+namespace {
+
+std::string Quote(const fs::path& p) { return "\"" + PathToUtf8(p) + "\""; }
+
+std::string ErrnoText(int e) { return std::generic_category().message(e); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr OpenFile(const fs::path& p, const char* mode) {
+#ifdef _WIN32
+    std::wstring m(mode, mode + std::strlen(mode));
+    return FilePtr(_wfopen(p.c_str(), m.c_str()));
+#else
+    return FilePtr(std::fopen(p.c_str(), mode));
+#endif
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return u;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+void CutLength(uint8_t& length, int capacity) {
+    if (length > capacity) length = uint8_t(capacity);
+}
+
+template <class Table> void CutNames(Table& t) {
+    for (auto& n : t.Names) CutLength(n.Length, 12);
+}
+
+} // namespace
+
+fs::path PathFromUtf8(std::string_view utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string PathToUtf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+void ReadRecordFile(const fs::path& path, void* dest, size_t size) {
+    FilePtr f = OpenFile(path, "rb");
+    if (!f) throw FileError("Cannot open " + Quote(path) + ": " + ErrnoText(errno));
+    std::vector<unsigned char> scratch(size + 1);
+    const size_t got = std::fread(scratch.data(), 1, size + 1, f.get());
+    if (std::ferror(f.get())) throw FileError("Cannot read " + Quote(path) + ": read error");
+    if (got < size)
+        throw FileError("Cannot read " + Quote(path) + ": the file is too short (" + std::to_string(got) +
+                        " bytes, " + std::to_string(size) + " expected)");
+    if (got > size)
+        throw FileError("Cannot read " + Quote(path) + ": the file is too long (" + std::to_string(size) +
+                        " bytes expected)");
+    std::memcpy(dest, scratch.data(), size);
+}
+
+void WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    fs::path temp = path;
+    temp += ".tmp" + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++);
+    {
+        FilePtr f = OpenFile(temp, "wbx");
+        if (!f) throw FileError("Cannot create " + Quote(path) + ": " + ErrnoText(errno));
+        bool ok = std::fwrite(data, 1, size, f.get()) == size && std::fflush(f.get()) == 0;
+#ifdef _WIN32
+        ok = ok && _commit(_fileno(f.get())) == 0;
+#else
+        ok = ok && fsync(fileno(f.get())) == 0;
+#endif
+        const int e = errno;
+        if (std::fclose(f.release()) != 0) ok = false;
+        if (!ok) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw FileError("Cannot write " + Quote(path) + ": " + ErrnoText(e));
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw FileError("Cannot write " + Quote(path) + ": " + ec.message());
+    }
+}
+
+void ConvertOldRecord(const uint8_t (&old)[kOldBoardRecordSize], TBoardRecord& out) {
+    std::memset(&out, 0, sizeof out);
+    const size_t kept = offsetof(TBoardRecord, ExtraRanks); // Width through GridRanks
+    std::memcpy(&out, old, kept);
+    for (auto& t : out.MainRanks) CutNames(t);
+    for (auto& plane : out.GridRanks)
+        for (auto& row : plane)
+            for (auto& t : row) CutNames(t);
+    // ExtraRanks stay all zero: empty names, values 0.
+    out.MoveStep = old[15640];
+    std::memcpy(&out.BoardName, old + 15641, sizeof out.BoardName);
+    std::memcpy(&out.AuthorName, old + 15662, sizeof out.AuthorName);
+    std::memcpy(&out.RecommendedTileSet, old + 15683, sizeof out.RecommendedTileSet);
+    std::memcpy(out.Filler, old + 15734, sizeof out.Filler);
+    CutLength(out.BoardName.Length, 20);
+    CutLength(out.AuthorName.Length, 20);
+    CutLength(out.RecommendedTileSet.Length, 50);
+}
+
+ConvertResult ConvertBoardFile(const fs::path& path, std::string& message, const fs::path& out) {
+    const std::string text = PathToUtf8(path);
+    const std::string ending = Upper(text.size() >= 3 ? std::string_view(text).substr(text.size() - 3) : text);
+    if (ending == "PZZ" || ending == "SGM") return ConvertResult::LeftAlone;
+    if (ending != "BRD") {
+        message = "The File " + text + " is not a Quindelo's Game File";
+        return ConvertResult::NotGameFile;
+    }
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) throw FileError("Cannot read " + Quote(path) + ": " + ec.message());
+    const fs::path target = out.empty() ? path : out;
+    if (size == kBoardRecordSize) {
+        if (target != path) {
+            TBoardRecord b;
+            ReadBoardFile(path, b);
+            WriteBoardFile(target, b);
+        }
+        return ConvertResult::AlreadyCurrent;
+    }
+    if (size != kOldBoardRecordSize) {
+        message = "The board file " + Quote(path) + " is " + std::to_string(size) +
+                  " bytes long, neither the old (15736) nor the current (16296) size; it was left as it is";
+        return ConvertResult::WrongSize;
+    }
+    static_assert(sizeof(uint8_t[kOldBoardRecordSize]) == kOldBoardRecordSize);
+    auto old = std::make_unique<uint8_t[]>(kOldBoardRecordSize);
+    ReadRecordFile(path, old.get(), kOldBoardRecordSize);
+    auto fresh = std::make_unique<TBoardRecord>();
+    ConvertOldRecord(*reinterpret_cast<const uint8_t(*)[kOldBoardRecordSize]>(old.get()), *fresh);
+    WriteBoardFile(target, *fresh);
+    return ConvertResult::Converted;
+}
+
+ConvertReport ConvertOldBoards(const fs::path& boardsFolder) {
+    ConvertReport report;
+    for (const FolderEntry& e : ListFolder(boardsFolder, "*.BRD")) {
+        if (e.size == kBoardRecordSize) continue;
+        try {
+            std::string message;
+            switch (ConvertBoardFile(boardsFolder / PathFromUtf8(e.name), message)) {
+            case ConvertResult::Converted:
+                report.converted.push_back(e.name);
+                break;
+            case ConvertResult::NotGameFile:
+            case ConvertResult::WrongSize:
+                report.problems.push_back(message);
+                break;
+            default:
+                break;
+            }
+        } catch (const FileError& err) {
+            report.problems.push_back(err.what());
+        }
+    }
+    return report;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    // Iterative matcher with one backtrack point: linear enough for file names.
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<FolderEntry> ListFolder(const fs::path& folder, std::string_view wildcard) {
+    std::vector<FolderEntry> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const std::string name = PathToUtf8(it->path().filename());
+        if (!WildcardMatch(wildcard, name)) continue;
+        const uintmax_t size = it->file_size(fileEc);
+        out.push_back({name, fileEc ? 0 : size});
+    }
+    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                            [](char x, char y) { return Lower(x) < Lower(y); });
+    });
+    return out;
+}
+
+std::string ListName(std::string_view fileName) {
+    return std::string(fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0));
+}
+
+fs::path FindFileNoCase(const fs::path& folder, std::string_view name) {
+    const fs::path exact = folder / PathFromUtf8(name);
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (EqualNoCase(PathToUtf8(it->path().filename()), name)) return it->path();
+    return {};
+}
+
+std::string CheckUserFileName(std::string_view name) {
+    if (name.empty()) return "The name is empty.";
+    if (name == "." || name == ".." || name.find("..") != std::string_view::npos)
+        return "A file name may not contain \"..\".";
+    for (unsigned char c : name) {
+        if (c < 32 || c == 127) return "A file name may not contain control characters.";
+        if (c == '/' || c == '\\') return "A file name may not contain a folder separator.";
+        if (c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
+            return std::string("A file name may not contain the character '") + char(c) + "'.";
+    }
+    if (name.back() == ' ' || name.back() == '.') return "A file name may not end with a blank or a dot.";
+    return {};
+}
+
+} // namespace quindelo

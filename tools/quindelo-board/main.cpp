@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// quindelo-board: inspect, check, convert, play and draw board files without the editor.
+#include "tool.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
+
+  new OUT.BRD                         write a new 6 x 6 board
+  info BOARD.BRD [--json]             size, move step, names and element counts
+  check BOARD.BRD [--json]            list what is wrong with a board (exit 1 if anything)
+  normalise BOARD.BRD --out OUT.BRD   restore the board's invariants and write it
+  convert FILE.BRD [--out OUT.BRD]    convert an old-format (15736-byte) board file
+  move BOARD.BRD [--out OUT.BRD] [--json] X,Y,D [X,Y,D ...]
+                                      play moves with the game's sliding rules
+  scramble BOARD.BRD --seed N --out OUT.BRD [--json]
+                                      shuffle the board by random legal moves
+  render BOARD.BRD --out OUT.png [--app-folder DIR] [--graphics NAME] [--tiles NAME] [--test-mode]
+                                      draw the board as a PNG picture
+
+Exit status: 0 success, 1 a failure or a faulty board, 2 a usage error.
+)";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace quindelo::tool;
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    const Args args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    try {
+        if (command == "new") return RunNew(args);
+        if (command == "info") return RunInfo(args);
+        if (command == "check") return RunCheck(args);
+        if (command == "normalise" || command == "normalize") return RunNormalise(args);
+        if (command == "convert") return RunConvert(args);
+        if (command == "move") return RunMove(args);
+        if (command == "scramble") return RunScramble(args);
+        if (command == "render") return RunRender(args);
+        throw UsageError("unknown command \"" + command + "\"");
+    } catch (const UsageError& e) {
+        std::cerr << "quindelo-board: " << e.what() << "\n\n" << kUsage;
+        return 2;
+    } catch (const quindelo::FileError& e) {
+        std::cerr << "quindelo-board: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "quindelo-board: " << e.what() << "\n";
+        return 1;
+    }
+}
