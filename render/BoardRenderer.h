@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// Draws a board onto the 960 x 720 surface from the graphics pool, and the short-lived marks
+// over it. Knows no windows: the caption and status texts go to a TBoardChrome.
+#pragma once
+
+#include "GraphicsPool.h"
+#include "model/board.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+namespace quindelo {
+
+inline constexpr int kSurfaceWidth = kMaxWidth * kCellPixels;   // 960
+inline constexpr int kSurfaceHeight = kMaxHeight * kCellPixels; // 720
+
+// The flags the renderer reads; the editor owns them and keeps them current.
+struct TRenderFlags {
+    bool TestModeActive = false;   // no link connectors
+    bool Scrambling = false;       // no invalidation marks, no highlights
+    bool ShowInvalidations = true; // EditorConfig.ShowInvalidations
+    bool HighlightUsed = true;     // EditorConfig.HighlightUsed
+};
+
+// Whoever shows the surface: told after every DrawBoard what part of the surface to show and
+// which caption and "Modified" texts go with it.
+class TBoardChrome {
+  public:
+    virtual ~TBoardChrome() = default;
+    // The board's part of the surface: its top-left width x height pixels.
+    virtual void ShowBoardArea(int width, int height) = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+    // Status panel 1: "Modified" or empty.
+    virtual void SetModifiedText(const QString& text) = 0;
+};
+
+// "Quindelo : Board Editor [name]", or "[New Board]" for an empty name.
+QString BoardCaption(const QString& boardFileName);
+
+class TBoardRenderer {
+  public:
+    TBoardRenderer(); // the surface is 960 x 720 RGB32, black
+
+    TRenderFlags Flags;
+    TBoardChrome* Chrome = nullptr; // not owned; may be null
+
+    const TGraphicsPool& Pool() const { return pool_; }
+    // Loads both graphics sets (see quindelo::LoadGraphics); on error the pool stays as it was.
+    void LoadGraphics(const std::filesystem::path& graphicsFolder, std::string_view boardGraphics,
+                      std::string_view tileGraphics);
+    void SetPool(TGraphicsPool pool);
+
+    const QImage& Surface() const { return surface_; }
+    // For drawing on the surface by other means; the next partial redraw then repaints every
+    // open cell of the playing field.
+    QImage& SurfaceForDrawing();
+    // The board's part of the surface as its own picture (48 Width x 48 Height).
+    QImage BoardPicture(const TBoardRecord& board) const;
+
+    // Full: block cells with their borders, the frame, text, jump and turn marks, then the
+    // playing field and link connectors. Partial: only the open cells of the playing field and
+    // the link connectors; block cells, ring cells and marks on blocks keep what they show.
+    // Then hands the board area, caption and "Modified" text to Chrome.
+    void DrawBoard(const TBoardRecord& board, bool full, const QString& boardFileName = QString(),
+                   bool boardModified = false);
+
+    // Overlay marks at 1-based board cell (x, y); marks off the surface, sides and corners
+    // outside 1..4 and styles the pool has no picture for draw nothing.
+    void DrawJumpMark(int x, int y, int side, int style);   // style 1 or 2
+    void DrawTurnMark(int x, int y, int corner, int style); // style 1 or 2
+    void DrawLinkHalf(int x, int y, int side, int style);   // style 1, 2 or 3
+    // Every jump end and turn of the board in style 1: removes all highlights without a redraw.
+    void RedrawJumpsAndTurns(const TBoardRecord& board);
+    // Inverts the shape of `kind` (1..6) in cell (x, y) in place, unless ShowInvalidations is
+    // clear or Scrambling is set. Drawing it twice restores the pixels.
+    void DrawInvalidation(int x, int y, int kind);
+    // Whether a move's used jumps and turns are to be highlighted now.
+    bool HighlightsWanted() const { return Flags.HighlightUsed && !Flags.Scrambling; }
+    // One tick of the pending jump end's blinking: flips the phase, then draws the end in
+    // style 1 when the phase is now true, else in style 2.
+    void BlinkJumpMark(int x, int y, int side, bool& jumpBlinkPhase);
+
+  private:
+    // What an open cell of the playing field shows: tile code | link-half bits << 8.
+    static constexpr uint16_t kUnknown = 0xFFFF;
+    void ForgetShown();
+    void ForgetCell(int x, int y);
+
+    TGraphicsPool pool_;
+    QImage surface_;
+    uint16_t shown_[kGridColumns][kGridRows];
+};
+
+} // namespace quindelo

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// render: a full drawing of a board with a board graphics set and a tile set, as PNG.
+#include "tool.h"
+
+#include "components/PictureError.h"
+#include "render/BoardRenderer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace quindelo::tool {
+
+namespace {
+
+// The default application folder sits beside the program's folder, in the build tree as
+// installed: <bin>/../share/quindelo/appfolder.
+fs::path DefaultAppFolder() {
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "quindelo-board";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    return PathFromUtf8(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "quindelo" /
+           "appfolder";
+}
+
+void WritePng(const std::string& path, const QImage& image) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw PictureError(path + ": cannot encode the PNG picture");
+    QSaveFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw PictureError(path + ": cannot write the file (" + f.errorString().toStdString() + ")");
+}
+
+} // namespace
+
+int RunRender(const Args& args) {
+    const ParsedArgs a = ParseArgs(args, {"--out", "--app-folder", "--graphics", "--tiles"}, {"--test-mode"});
+    if (a.positional.size() != 1) throw UsageError("render needs exactly one board file");
+    const auto out = a.Value("--out");
+    if (!out || out->empty()) throw UsageError("render needs --out OUT.png");
+
+    const auto board = LoadBoard(a.positional[0]);
+    if (board->Width < 1 || board->Width > kMaxWidth || board->Height < 1 || board->Height > kMaxHeight)
+        throw FileError(a.positional[0] + ": the board is " + std::to_string(board->Width) + " x " +
+                        std::to_string(board->Height) + " cells, which cannot be drawn (at most 20 x 15)");
+
+    const auto appFolderArg = a.Value("--app-folder");
+    const fs::path appFolder = appFolderArg ? PathFromUtf8(*appFolderArg) : DefaultAppFolder();
+    TBoardRenderer renderer;
+    renderer.Flags.TestModeActive = a.Has("--test-mode");
+    renderer.LoadGraphics(appFolder / "Graphics", a.Value("--graphics").value_or("GB - Default"),
+                          a.Value("--tiles").value_or("TS - Default"));
+    renderer.DrawBoard(*board, true);
+    WritePng(*out, renderer.BoardPicture(*board));
+    return 0;
+}
+
+} // namespace quindelo::tool
