@@ -196,6 +196,9 @@ TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
     int px = sx, py = sy;
     for (int k = 1;; ++k) {
         if (ListFull) return WalkEnd::Refused;
+        // A tile that came out of a mouth on the ring's outer side sits on the grid's margin;
+        // pushing it further would lose it off the grid.
+        if (!OnGrid(px, py)) return Refuse(px, py, d);
         if (IsBlock(b, px, py)) {
             const WalkEnd e = BlockStep(px, py, d);
             if (e != WalkEnd::Normal) return e;

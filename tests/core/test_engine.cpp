@@ -458,6 +458,9 @@ TEST(MoveTile, ATileLeavingThroughTheOuterSideOfTheRingComesBack) {
     ASSERT_TRUE(e.MoveTile(*b, 2, 3, DirLeft)) << Refusal(e);
     EXPECT_EQ(b->Pattern.Tiles.At(0, 2), 1);
     EXPECT_EQ(PatternPicture(*b), "##### #...# #...# #####");
+    // Off the grid is no place to push it to.
+    EXPECT_FALSE(e.MoveTile(*b, 0, 2, DirLeft));
+    EXPECT_EQ(Refusal(e), "-1,2 kind 1");
     ASSERT_TRUE(e.MoveTile(*b, 0, 2, DirRight)) << Refusal(e);
     EXPECT_EQ(b->Pattern.Tiles.At(0, 2), 0);
     EXPECT_EQ(PatternPicture(*b), "##### #...# #A..# #####");
