@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quindelo {
 
 namespace {
@@ -131,7 +133,10 @@ void ComposeTileImages(TGraphicsPool& pool, const QImage& sheet, const QImage& d
             for (int row = 0; row < 5; ++row)
                 p.drawImage(column * kCellPixels, row * kCellPixels, pool.EmptySpaceImage);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(0, 0, KeyedTransparent(sheet, BottomLeft(sheet)));
+        // Only the top-left 480 x 240 can show; the key colour still comes from the whole sheet.
+        const QImage shown = sheet.copy(0, 0, std::min(sheet.width(), kTileSheetWidth),
+                                        std::min(sheet.height(), kTileSheetHeight));
+        p.drawImage(0, 0, KeyedTransparent(shown, BottomLeft(sheet)));
     }
     QImage tiles[51];
     for (int row = 0; row < 5; ++row)

@@ -51,7 +51,7 @@ TEST(GraphicsPool, CutsEveryPieceFromItsRectangle) {
 
 TEST(GraphicsPool, GlyphsAreTransparentByTheirOwnBottomLeftPixel) {
     const TGraphicsPool pool = SyntheticPool();
-    const QImage& a = pool.Glyphs['A'];
+    const QImage& a = pool.Glyphs[int('A')];
     EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);               // background column
     EXPECT_EQ(qAlpha(a.pixel(4, 7)), 0);               // background row
     EXPECT_EQ(a.pixel(4, 3), Colour(GlyphInkId('A'))); // ink stays opaque
