@@ -192,17 +192,18 @@ QImage MarkedBlock(const BoardStyle& s, const QImage& face, bool hot) {
         p.setBrush(hot ? QColor(255, 255, 235) : QColor(16, 8, 24));
         p.drawRoundedRect(r, 2.2, 2.2);
     }
-    // Turns: a thick quarter ring in the corner, curving round the bend cell.
+    // Turns: a quarter disc filling the corner, its round edge facing the bend cell.
     const QColor arc = hot ? s.turnHot : s.turn;
     const QPointF centres[4] = {{8, 8}, {40, 8}, {40, 40}, {8, 40}};
     const int start[4] = {270, 180, 90, 0}; // degrees, Qt counts anticlockwise from 3 o'clock
     for (int c = 0; c < 4; ++c) {
-        const QRectF box(centres[c].x() - 4.4, centres[c].y() - 4.4, 8.8, 8.8);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Shade(arc, 0.25), 5.2, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(box, start[c] * 16, 90 * 16);
-        p.setPen(QPen(arc, 3.4, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(box, start[c] * 16, 90 * 16);
+        const QRectF box(centres[c].x() - 7.3, centres[c].y() - 7.3, 14.6, 14.6);
+        QRadialGradient g(centres[c], 7.3);
+        g.setColorAt(0, Shade(arc, hot ? 1.6 : 1.3));
+        g.setColorAt(1, Shade(arc, 0.85));
+        p.setPen(QPen(Shade(arc, 0.25), 1.2));
+        p.setBrush(g);
+        p.drawPie(box, start[c] * 16, 90 * 16);
     }
     p.end();
     return img;

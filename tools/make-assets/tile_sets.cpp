@@ -153,63 +153,59 @@ const QColor kSingleColours[9] = {{206, 48, 48},  {236, 132, 30}, {228, 196, 40}
 
 // The Link set picture, 192 x 192: the sun going down over the sea behind two ridges.
 QColor SunsetPicture(double x, double y) {
-    const double horizon = 118;
-    const double sunX = 118, sunY = 104, sunR = 24;
-    QColor c;
+    const double horizon = 120;
+    const double sunX = 100, sunY = 108, sunR = 30;
     if (y < horizon) {
         const double t = y / horizon;
-        c = t < 0.6 ? Mix(QColor(34, 28, 92), QColor(196, 80, 120), t / 0.6)
-                    : Mix(QColor(196, 80, 120), QColor(255, 176, 80), (t - 0.6) / 0.4);
+        QColor c = t < 0.55 ? Mix(QColor(30, 26, 90), QColor(190, 70, 120), t / 0.55)
+                            : Mix(QColor(190, 70, 120), QColor(255, 170, 80), (t - 0.55) / 0.45);
+        if (y < 50 && Hash(int(x), int(y), 5) > 0.993) c = QColor(255, 255, 230);
         const double ds = std::hypot(x - sunX, y - sunY);
         if (ds < sunR)
-            c = Mix(QColor(255, 236, 150), QColor(255, 200, 90), ds / sunR);
+            c = Mix(QColor(255, 244, 170), QColor(255, 190, 80), ds / sunR);
         else
-            c = Mix(c, QColor(255, 220, 140), 0.5 * std::exp(-(ds - sunR) / 18));
-        // far ridge, then near ridge
-        const double far = 96 + 10 * std::sin(x / 23.0) + 6 * std::sin(x / 9.0 + 1);
-        const double nearRidge = 108 + 14 * std::sin(x / 31.0 + 2.2) + 4 * std::sin(x / 7.0);
-        if (y > far) c = Mix(QColor(92, 52, 96), c, 0.15);
-        if (y > nearRidge && x < 120) c = QColor(52, 30, 62);
-        // a few stars high up
-        if (y < 40 && Hash(int(x), int(y), 5) > 0.992) c = QColor(255, 255, 230);
-    } else {
-        const double t = (y - horizon) / (192 - horizon);
-        c = Mix(QColor(120, 60, 110), QColor(24, 24, 72), t);
-        const double glitter = std::sin(y * 0.9 + std::sin(x * 0.15) * 2);
-        const double path = std::exp(-std::pow((x - sunX) / (14 + 30 * t), 2));
-        if (glitter > 0.4) c = Mix(c, QColor(255, 210, 120), path * (0.6 + 0.4 * glitter));
+            c = Mix(c, QColor(255, 214, 140), 0.55 * std::exp(-(ds - sunR) / 22));
+        const double far = 100 + 8 * std::sin(x / 21.0) + 5 * std::sin(x / 8.0 + 1);
+        const double nearRidge = 112 + 10 * std::sin(x / 29.0 + 2.2) + 3 * std::sin(x / 6.0);
+        if (y > nearRidge) return Mix(QColor(48, 26, 60), QColor(80, 40, 80), (y - nearRidge) / 12);
+        if (y > far) return Mix(QColor(110, 60, 110), c, 0.25);
+        return c;
     }
+    const double t = (y - horizon) / (192 - horizon);
+    QColor c = Mix(QColor(130, 64, 110), QColor(20, 22, 70), t);
+    const double wave = std::sin(y * 0.8 + std::sin(x * 0.12 + y * 0.05) * 2.5);
+    const double path = std::exp(-std::pow((x - sunX) / (12 + 34 * t), 2));
+    if (wave > 0.35) c = Mix(c, QColor(255, 214, 130), path * (0.5 + 0.5 * wave));
     return c;
 }
 
-// The Picture set picture, 240 x 240: a flower of twelve petals in rainbow colours.
+// The Picture set picture, 240 x 240: a flower of twelve rainbow petals on a sky of rings.
 QColor FlowerPicture(double x, double y) {
     const double dx = x - 120, dy = y - 120, r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-    const double petal = 0.5 + 0.5 * std::cos(12 * a);
-    const double edge = 58 + 48 * std::pow(petal, 0.7);
-    if (r < 22) {
-        // seeded heart of the flower
-        const double seed = 0.5 + 0.5 * std::sin(r * 1.4 + 6 * a);
-        return Mix(QColor(120, 60, 10), QColor(250, 200, 50), 0.4 + 0.6 * seed * (1 - r / 30));
+    if (r < 24) {
+        // the seeded heart, a spiral of dots
+        const double seed = 0.5 + 0.5 * std::sin(r * 1.6 - 5 * a);
+        return Mix(QColor(110, 56, 10), QColor(250, 204, 60), 0.3 + 0.7 * seed * (1 - r / 34));
     }
+    const double petalAngle = std::fmod(a * 12 / (2 * kPi) + 12.5, 1.0) - 0.5; // -0.5..0.5 across a petal
+    const double width = std::sqrt(std::max(0.0, 1 - 4 * petalAngle * petalAngle));
+    const double edge = 30 + 80 * width;
     if (r < edge) {
-        QColor hue = QColor::fromHsvF(std::fmod((a + kPi) / (2 * kPi) + 0.02, 1.0), 0.75, 0.95);
-        const double vein = std::pow(std::abs(std::sin(6 * a)), 0.3);
-        return Shade(Mix(QColor(255, 245, 230), hue, std::min(1.0, (r - 18) / 50)), 0.8 + 0.25 * vein);
+        const QColor hue = QColor::fromHsvF(std::fmod((a + kPi) / (2 * kPi), 1.0), 0.8, 0.97);
+        const double rib = 1 - 0.12 * std::exp(-std::pow(petalAngle * 14, 2));
+        const double rim = std::clamp((edge - r) / 4, 0.0, 1.0);
+        return Shade(Mix(QColor(255, 250, 235), hue, std::min(1.0, (r - 20) / 45)), (0.75 + 0.3 * rim) * rib);
     }
-    // leaves on a soft background
-    const double leaf = std::cos(6 * a + 0.5);
-    if (r < 112 + 8 * leaf && leaf > 0.3)
-        return Mix(QColor(40, 120, 60), QColor(90, 170, 80), (leaf - 0.3) / 0.7);
-    const double t = std::min(1.0, r / 170);
-    return Mix(QColor(210, 230, 240), QColor(120, 160, 200), t);
+    const double ring = 0.5 + 0.5 * std::cos(r / 7);
+    return Mix(QColor(70, 120, 190), QColor(150, 196, 230), 0.35 + 0.3 * ring - 0.3 * std::min(1.0, r / 190));
 }
 
 QColor Marble(double x, double y, QColor base, QColor vein, int seed) {
-    const double t = Turbulence(x / 40.0, y / 40.0, 64, seed);
-    const double v = std::sin((x * 0.045 + y * 0.025 + 6.0 * t) * kPi);
-    const double line = std::pow(1 - std::abs(v), 8);
-    return Shade(Mix(base, vein, line * 0.85), 0.92 + 0.16 * t);
+    const double t = Turbulence(x / 56.0, y / 56.0, 64, seed);
+    const double v = std::sin((x * 0.03 + y * 0.018 + 3.2 * t) * kPi);
+    const double line = std::pow(1 - std::abs(v), 3);
+    const double cloud = Turbulence(x / 20.0, y / 20.0, 64, seed + 50);
+    return Shade(Mix(base, vein, line * 0.7), 0.88 + 0.24 * cloud);
 }
 
 // Puts a tile with alpha onto the sheet: clear pixels become the key, soft edges are blended
@@ -277,7 +273,7 @@ QImage MakeTileSet(TileLook look) {
                     const double px = col * kTile + x + 0.5, py = row * kTile + y + 0.5;
                     QColor c = pictureAt(px, py);
                     if (marble)
-                        c = Mix(c, Marble(px, py, QColor(236, 232, 224), QColor(120, 116, 110), seed), 0.3);
+                        c = Mix(c, Marble(px, py, QColor(236, 232, 224), QColor(120, 116, 110), seed), 0.2);
                     return c;
                 };
                 QImage tile = RenderTile(face, picture);
