@@ -3,6 +3,8 @@
 #include "assets.h"
 #include "shading.h"
 
+#include "resources/Cursors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -97,19 +99,20 @@ void Block(QPainter& p, QRectF r) {
 
 std::vector<CursorPicture> MakeCursors() {
     std::vector<CursorPicture> out;
-    auto make = [&](const char* name, const QPainterPath& path, int hx, int hy) {
+    for (const TCursorResource& c : kCursorResources) {
+        const std::string name = c.Name;
+        const QPainterPath path = name == "CursorArrow"       ? ArrowPointer()
+                                  : name == "CursorFlat"      ? Hand(false)
+                                  : name == "CursorGrab"      ? Hand(true)
+                                  : name == "CursorLeftRight" ? DoubleArrow(false)
+                                                              : DoubleArrow(true);
         QImage img = Clear(32, 32);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         Outlined(p, path);
         p.end();
-        out.push_back({name, img, hx, hy});
-    };
-    make("CursorArrow", ArrowPointer(), 1, 1);
-    make("CursorFlat", Hand(false), 16, 16);
-    make("CursorGrab", Hand(true), 16, 16);
-    make("CursorLeftRight", DoubleArrow(false), 16, 16);
-    make("CursorUpDown", DoubleArrow(true), 16, 16);
+        out.push_back({c.Name, img, c.HotX, c.HotY});
+    }
     return out;
 }
 
@@ -154,13 +157,11 @@ std::vector<std::pair<const char*, QImage>> MakeToolButtons() {
         p.setPen(QPen(QColor(255, 150, 40), 1.6));
         p.setBrush(QColor(20, 10, 30));
         p.drawRoundedRect(QRectF(12.5, 7.5, 4, 10), 2, 2);
-        p.setPen(QPen(QColor(20, 20, 20), 3.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(2.5, 12.5), QPointF(9, 12.5));
-        p.setPen(QPen(QColor(255, 255, 255), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(2.5, 12.5), QPointF(9, 12.5));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255));
-        p.drawPolygon(QPolygonF({QPointF(8, 9), QPointF(12, 12.5), QPointF(8, 16)}));
+        QPainterPath arrow;
+        arrow.addPolygon(QPolygonF({QPointF(1.5, 11), QPointF(7, 11), QPointF(7, 8), QPointF(12, 12.5),
+                                    QPointF(7, 17), QPointF(7, 14), QPointF(1.5, 14)}));
+        arrow.closeSubpath();
+        Outlined(p, arrow, QColor(255, 150, 40), 0.8);
     });
 
     button("ToolTurn", [](QPainter& p) { // Turn: a path bending round the corner of a block
