@@ -20,7 +20,7 @@ void Put32(std::vector<uint8_t>& out, unsigned v) {
     Put16(out, v >> 16);
 }
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
 }
 
 // samples in -1..1; 16-bit signed or 8-bit unsigned PCM, mono.
