@@ -3,22 +3,7 @@
 get_filename_component(DATA ${CMAKE_CURRENT_LIST_DIR}/data ABSOLUTE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-
-# run(<expected exit> <output var> args...): runs the tool, fails unless it exits as expected.
-function(run expected outvar)
-  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc STREQUAL "${expected}")
-    message(FATAL_ERROR "quindelo-board ${ARGN}: exit ${rc}, expected ${expected}\n${out}\n${err}")
-  endif()
-  set(${outvar} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text needle)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${needle}\" in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/ToolTestHelpers.cmake)
 
 # A new board is a sound 6 x 6 board.
 run(0 out new ${WORK}/New.BRD)

@@ -2,27 +2,7 @@
 # Run with -DTOOL=<program> -DWORK=<scratch folder>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/parts)
-
-function(run expected outvar)
-  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc STREQUAL "${expected}")
-    message(FATAL_ERROR "quindelo-board ${ARGN}: exit ${rc}, expected ${expected}\n${out}\n${err}")
-  endif()
-  set(${outvar} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_eq actual expected)
-  if(NOT "${actual}" STREQUAL "${expected}")
-    message(FATAL_ERROR "expected:\n${expected}\ngot:\n${actual}")
-  endif()
-endfunction()
-
-function(expect_in text needle)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${needle}\" in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/ToolTestHelpers.cmake)
 
 run(0 out new ${WORK}/New.BRD)
 file(READ ${WORK}/New.BRD NEW_HEX HEX)

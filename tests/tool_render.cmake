@@ -6,21 +6,7 @@ if(NOT TOOL_HAS_RENDER)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty/Graphics)
-
-function(run expected outvar)
-  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc STREQUAL "${expected}")
-    message(FATAL_ERROR "quindelo-board ${ARGN}: exit ${rc}, expected ${expected}\n${out}\n${err}")
-  endif()
-  set(${outvar} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text needle)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${needle}\" in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/ToolTestHelpers.cmake)
 
 # expect_png(<file> <width> <height>): a PNG of that size.
 function(expect_png file width height)

@@ -1,0 +1,24 @@
+# Helpers of the command-line tool's end-to-end scripts (tests/tool_*.cmake).
+
+# run(<expected exit> <output var> args...): runs the tool, fails unless it exits as expected;
+# the output var gets stdout and stderr.
+function(run expected outvar)
+  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "${expected}")
+    message(FATAL_ERROR "quindelo-board ${ARGN}: exit ${rc}, expected ${expected}\n${out}\n${err}")
+  endif()
+  set(${outvar} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_eq actual expected)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    message(FATAL_ERROR "expected:\n${expected}\ngot:\n${actual}")
+  endif()
+endfunction()
+
+function(expect_in text needle)
+  string(FIND "${text}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected \"${needle}\" in:\n${text}")
+  endif()
+endfunction()
