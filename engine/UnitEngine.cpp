@@ -158,6 +158,8 @@ TEngine::WalkEnd TEngine::BlockStep(int& px, int& py, uint8_t& d) {
     if ((rising || falling) && !InLinkedGroup(*Board, cx, cy, cx - StepX(d), cy - StepY(d))) {
         for (const Option& o : kOptions[d]) {
             if (!(o.Rising ? rising : falling)) continue;
+            // A bend that would lead off the board is refused like a plain block.
+            if (!InsideBoard(*Board, cx + StepX(o.NewDir), cy + StepY(o.NewDir))) return Refuse(px, py, d);
             // Both records of the mark kind are noted; only those that exist get highlighted.
             if (o.Rising) {
                 AddEntry(UsedTurns, cx - 1, cy + 1, CornerTopRight);
@@ -184,6 +186,8 @@ TEngine::WalkEnd TEngine::BlockStep(int& px, int& py, uint8_t& d) {
     if (JumpPartner(*Board, px, py, OppositeDirection(d), jx, jy, js)) {
         if (!AddEntry(UsedJumps, px, py, OppositeDirection(d)) || !AddEntry(UsedJumps, jx, jy, js))
             ListFull = true;
+        // A mouth facing out of the board would carry the tile off it.
+        if (!InsideBoard(*Board, FrontX(jx, js), FrontY(jy, js))) return Refuse(px, py, d);
         d = uint8_t(js);
         px = FrontX(jx, js), py = FrontY(jy, js);
         return WalkEnd::Normal;
@@ -194,11 +198,10 @@ TEngine::WalkEnd TEngine::BlockStep(int& px, int& py, uint8_t& d) {
 TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
     const TBoardRecord& b = *Board;
     int px = sx, py = sy;
+    // Only hand-made link lists can queue a cell off the board.
+    if (!InsideBoard(b, sx, sy)) return Refuse(sx, sy, d);
     for (int k = 1;; ++k) {
         if (ListFull) return WalkEnd::Refused;
-        // A tile that came out of a mouth on the ring's outer side sits on the grid's margin;
-        // pushing it further would lose it off the grid.
-        if (!OnGrid(px, py)) return Refuse(px, py, d);
         if (IsBlock(b, px, py)) {
             const WalkEnd e = BlockStep(px, py, d);
             if (e != WalkEnd::Normal) return e;
@@ -227,6 +230,8 @@ TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
 
         if (IsLinkEndInRange(b.Pattern, px, py)) QueueLinkedGroup(px, py, d, false);
         if (!moving && !AddEntry(MoveList, px, py, d)) ListFull = true;
+        // The ring keeps ordinary slides on the board; a hand-made board may lack it.
+        if (!InsideBoard(b, px + StepX(d), py + StepY(d))) return Refuse(px, py, d);
         px += StepX(d), py += StepY(d);
         if (k >= kWalkStepLimit) return StopOverflow(px, py, d);
     }
@@ -302,7 +307,7 @@ bool TEngine::Apply() {
 
 bool TEngine::MoveTile(TBoardRecord& b, int x, int y, int d) {
     Report = {};
-    if (!OnGrid(x, y) || !ValidDirection(d)) return false;
+    if (!InsideBoard(b, x, y) || !ValidDirection(d)) return false;
     if (IsBlock(b, x, y) || !HasTile(b, x, y)) return false;
 
     Board = &b;

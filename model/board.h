@@ -151,6 +151,11 @@ inline void SetText(TBoardRecord& b, int c, int r, uint8_t v) {
 
 inline bool IsBlock(const TBoardRecord& b, int x, int y) { return b.Cells.At(x, y) != 0; }
 inline bool IsOpen(const TBoardRecord& b, int x, int y) { return b.Cells.At(x, y) == 0; }
+// Inside the board's own cells: 1..Width x 1..Height, and never beyond 20 x 15 whatever the
+// record's size bytes say.
+inline bool InsideBoard(const TBoardRecord& b, int x, int y) {
+    return x >= 1 && y >= 1 && x <= b.Width && y <= b.Height && x <= kMaxWidth && y <= kMaxHeight;
+}
 
 // Sets all 374 tile bytes and all 200 link bytes to 0.
 void ClearPattern(TPattern& p);

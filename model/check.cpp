@@ -47,6 +47,9 @@ void CheckJumpEnd(const TBoardRecord& b, int pair, int x, int y, int s, std::vec
     }
     if (IsOpen(b, x, y)) out.push_back(what + " is not on a block");
     else if (!IsOpen(b, FrontX(x, s), FrontY(y, s))) out.push_back(what + " faces a block");
+    else if (!InsideBoard(b, FrontX(x, s), FrontY(y, s)))
+        out.push_back("jump pair " + std::to_string(pair) + ": end " + Cell(x, y) + " side " + std::to_string(s) +
+                      " faces outside the board: tiles cannot pass through it");
 }
 
 } // namespace

@@ -74,3 +74,20 @@ run(2 out info ${WORK}/New.BRD --bogus)
 run(2 out normalise ${WORK}/New.BRD)
 run(0 out --help)
 expect_in("${out}" "Usage: quindelo-board")
+
+# A write cut short by the file-size limit fails with one line; the old file stays whole and no
+# temporary file is left beside it.
+if(UNIX)
+  file(WRITE ${WORK}/limit/Keep.BRD "old")
+  execute_process(COMMAND sh -c "ulimit -f 8 && exec \"$0\" new \"$1\"" ${TOOL} ${WORK}/limit/Keep.BRD
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "1")
+    message(FATAL_ERROR "over-limit write: exit ${rc}, expected 1\n${out}${err}")
+  endif()
+  expect_in("${err}" "Keep.BRD")
+  file(READ ${WORK}/limit/Keep.BRD kept)
+  file(GLOB left ${WORK}/limit/*)
+  if(NOT kept STREQUAL "old" OR NOT left STREQUAL "${WORK}/limit/Keep.BRD")
+    message(FATAL_ERROR "over-limit write left: ${left}")
+  endif()
+endif()

@@ -203,3 +203,18 @@ run(0 out check ${WORK}/Row.BRD --json)
 expect_in("${out}" "\"canScramble\":true")
 run(0 out check ${WORK}/New.BRD --json)
 expect_in("${out}" "\"canScramble\":false")
+
+# A jump whose partner's mouth faces out of the board refuses the move; nothing leaves the board,
+# and check names the end.
+board(out "######" "#..B.#" "#....#" "#....#" "#.A..#" "######")
+poke(out 11750 3 6 3 5 6 4)
+write_record("${out}" ${WORK}/Out.BRD)
+run(0 out move ${WORK}/Out.BRD --json 3,5,4 --out ${WORK}/OutMoved.BRD)
+expect_eq("${out}" "{\"move\":[3,5,4],\"result\":false,\"invalidation\":[3,6,4],\"overflow\":null,\"usedJumps\":[],\"usedTurns\":[]}\n")
+file(SHA256 ${WORK}/Out.BRD h0)
+file(SHA256 ${WORK}/OutMoved.BRD h1)
+if(NOT h0 STREQUAL h1)
+  message(FATAL_ERROR "a refused move changed the board")
+endif()
+run(1 out check ${WORK}/Out.BRD)
+expect_in("${out}" "jump pair 1: end (5,6) side 4 faces outside the board: tiles cannot pass through it")

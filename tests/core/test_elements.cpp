@@ -232,6 +232,8 @@ TEST(CheckBoard, NamesEachFault) {
         {"two tiles", [](TBoardRecord& r) { r.Pattern.Links[0] = {3, 3, 4, 3}; }},
         {"faces a block", [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 1, 1, 2, 4}; }},
         {"not on a block", [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 4, 4, 1}; }},
+        {"jump pair 1: end (1,4) side 1 faces outside the board: tiles cannot pass through it",
+         [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 1, 4, 1}; }},
         {"valid shape", [](TBoardRecord& r) { r.Turns[0] = {1, 3, 2}; }},
         {"ring cell", [](TBoardRecord& r) { r.Cells.Set(8, 4, 0); }},
     };

@@ -449,21 +449,65 @@ TEST(MoveTile, TheSoundPlaysOnTheBatchMoveThatReachesTheMoveStep) {
     EXPECT_EQ(host.Calls.back(), "DrawBoard(partial)");
 }
 
-TEST(MoveTile, ATileLeavingThroughTheOuterSideOfTheRingComesBack) {
-    // A mouth on the ring's outer side faces column 0, outside the board: a tile that lands there
-    // is still a tile, and moves back through the same pair.
-    auto b = BoardFromPicture("##### #...# #A..# #####");
-    AddJump(*b, 1, 2, 1, 1, 3, 2);
+// No move may put a tile outside the board, whatever the elements or a hand-made record say.
+TEST(MoveTile, NothingLeavesTheBoard) {
+    struct Case {
+        const char* name;
+        const char* picture;
+        void (*elements)(TBoardRecord&);
+        int x, y, d;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a jump whose partner's mouth faces down out of the board",
+         "###### #..B.# #....# #....# #.A..# ######",
+         [](TBoardRecord& b) { AddJump(b, 3, 6, 3, 5, 6, 4); }, 3, 5, DirDown, "3,6 kind 4"},
+        {"a jump whose partner's mouth faces column 0", "##### #...# #A..# #####",
+         [](TBoardRecord& b) { AddJump(b, 1, 2, 1, 1, 3, 2); }, 2, 3, DirLeft, "1,3 kind 1"},
+        {"a tile step off a board without its ring", "..... A.... .....", [](TBoardRecord&) {}, 1, 2,
+         DirLeft, "1,2 kind 1"},
+        {"a bend that would lead off the board", "##### ##... A.... .....",
+         [](TBoardRecord& b) { AddTurn(b, 2, 2, CornerBottomLeft); }, 1, 3, DirUp, "1,2 kind 3"},
+        {"a queued walk from a linked tile off the board", "##### #A..# #####",
+         [](TBoardRecord& b) {
+             b.Pattern.Tiles.Set(0, 2, 9);
+             AddLink(b, 2, 2, 0, 2);
+         },
+         2, 2, DirRight, "0,2 kind 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = BoardFromPicture(c.picture);
+        c.elements(*b);
+        const TBoardRecord original = *b;
+        RecorderHost host;
+        TEngine e;
+        e.Host = &host;
+        EXPECT_FALSE(e.MoveTile(*b, c.x, c.y, c.d));
+        EXPECT_EQ(Refusal(e), c.refusal);
+        EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
+        const std::string mark = c.refusal;
+        EXPECT_EQ(host.Joined(), "DrawInvalidation(" + mark.substr(0, mark.find(' ')) + "," + mark.back() +
+                                     ") RestartTimerInvalid");
+    }
+}
+
+TEST(MoveTile, AStartCellOutsideTheBoardDoesNothingAtAll) {
+    auto b = BoardFromPicture("##### #A..# #####");
+    b->Pattern.Tiles.Set(0, 2, 7); // left of the ring
+    b->Pattern.Tiles.Set(6, 2, 8); // beyond Width
+    RecorderHost host;
     TEngine e;
-    ASSERT_TRUE(e.MoveTile(*b, 2, 3, DirLeft)) << Refusal(e);
-    EXPECT_EQ(b->Pattern.Tiles.At(0, 2), 1);
-    EXPECT_EQ(PatternPicture(*b), "##### #...# #...# #####");
-    // Off the grid is no place to push it to.
-    EXPECT_FALSE(e.MoveTile(*b, 0, 2, DirLeft));
-    EXPECT_EQ(Refusal(e), "-1,2 kind 1");
-    ASSERT_TRUE(e.MoveTile(*b, 0, 2, DirRight)) << Refusal(e);
-    EXPECT_EQ(b->Pattern.Tiles.At(0, 2), 0);
-    EXPECT_EQ(PatternPicture(*b), "##### #...# #A..# #####");
+    e.Host = &host;
+    ASSERT_TRUE(e.MoveTile(*b, 2, 2, DirRight));
+    const TCellList moves = e.MoveList;
+    host.Calls.clear();
+    const TBoardRecord original = *b;
+    EXPECT_FALSE(e.MoveTile(*b, 0, 2, DirRight));
+    EXPECT_FALSE(e.MoveTile(*b, 6, 2, DirLeft));
+    EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
+    EXPECT_TRUE(host.Calls.empty());
+    EXPECT_EQ(std::memcmp(&moves, &e.MoveList, sizeof moves), 0) << "no list is cleared";
 }
 
 } // namespace

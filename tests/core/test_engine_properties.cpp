@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The engine over many random boards that keep the editor's rules: a successful move keeps the
-// tiles (only their places change), a refused move changes nothing at all, CanScramble and a
-// scramble keep what they promise.
+// tiles, on the board (only their places change), a refused move changes nothing at all,
+// CanScramble and a scramble keep what they promise.
 #include "board_picture.h"
 #include "engine/Scramble.h"
 
@@ -77,14 +77,22 @@ std::array<int, 256> TileCodes(const TPattern& p) {
     return n;
 }
 
-TEST(EngineProperties, MovesKeepTheTilesAndRefusalsChangeNothing) {
+int TilesOutside(const TBoardRecord& b) {
+    int n = 0;
+    for (int x = 0; x < kGridColumns; ++x)
+        for (int y = 0; y < kGridRows; ++y)
+            n += b.Pattern.Tiles.At(x, y) != 0 && !InsideBoard(b, x, y);
+    return n;
+}
+
+TEST(EngineProperties, MovesKeepTheTilesOnTheBoardAndRefusalsChangeNothing) {
     std::mt19937 rng(20240611);
     TEngine e;
     int moved = 0, refused = 0;
     for (int board = 0; board < 1000; ++board) {
         auto b = RandomBoard(rng);
         for (int m = 0; m < 60; ++m) {
-            // Cells just beyond the board too: mouths on the ring's outer side put tiles there.
+            // Cells just beyond the board too: they hold no tile and must be refused.
             const int x = Pick(rng, 0, b->Width + 1), y = Pick(rng, 0, b->Height + 1), d = Pick(rng, 1, 4);
             const TBoardRecord before = *b;
             const int links = LinkCount(b->Pattern);
@@ -100,6 +108,7 @@ TEST(EngineProperties, MovesKeepTheTilesAndRefusalsChangeNothing) {
                                       sizeof *b - offsetof(TBoardRecord, TextLayer)),
                           0);
                 ASSERT_EQ(std::memcmp(&before.Cells, &b->Cells, sizeof b->Cells), 0);
+                ASSERT_EQ(TilesOutside(*b), 0) << "board " << board << " move " << x << "," << y << "," << d;
             } else {
                 ++refused;
                 ASSERT_EQ(std::memcmp(&before, b.get(), sizeof before), 0)

@@ -105,17 +105,16 @@ TEST(Scramble, TheSameSeedGivesTheSameBoard) {
 }
 
 TEST(Scramble, GivesUpWhenNoPickChangesAnythingAnyMore) {
-    // The only tile leaves the board through a mouth on the ring's outer side: one effective
-    // move, then nothing to pick. The scramble ends and says it did not finish.
-    auto b = BoardFromPicture("### #A# ###");
-    AddJump(*b, 1, 2, 2, 2, 1, 3);
+    // A hand-made board with a gap in its ring: the only tile slides into the gap, where no pick
+    // reaches it. One effective move, then nothing to pick; the scramble ends unfinished.
+    auto b = BoardFromPicture("### #A. ###");
     TEngine e;
     e.Scrambling = true;
     std::mt19937 rng(7);
     const TScrambleResult r = Scramble(e, *b, rng);
     EXPECT_FALSE(r.Finished);
     EXPECT_EQ(r.Done, 1);
-    EXPECT_EQ(b->Pattern.Tiles.At(2, 0), 1);
+    EXPECT_EQ(b->Pattern.Tiles.At(3, 2), 1);
 
     // No room inside the ring to pick from at all.
     auto tiny = BoardFromPicture("## ##");

@@ -2,6 +2,7 @@
 // quindelo-board: inspect, check, convert, play and draw board files without the editor.
 #include "tool.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -29,6 +30,11 @@ Exit status: 0 success, 1 a failure or a faulty board, 2 a usage error.
 
 int main(int argc, char** argv) {
     using namespace quindelo::tool;
+#ifdef SIGXFSZ
+    // A write beyond the file-size limit then fails with EFBIG, and the writer cleans up its
+    // temporary file instead of the process dying halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
