@@ -140,42 +140,38 @@ void PurgeTurns(TBoardRecord& b) {
 }
 
 void PurgeText(TBoardRecord& b) {
-    for (int c = 1; c <= kTextColumns; ++c)
+    // The layer is almost always empty: look at its bytes directly and skip the zeros.
+    for (int c = 1; c <= kTextColumns; ++c) {
+        uint8_t* column = b.TextLayer[c - 1];
         for (int r = 1; r <= kTextRows; ++r) {
-            if (TextAt(b, c, r) == 0) continue;
+            if (column[r - 1] == 0) continue;
             const int bx = (c - 1) / 6 + 1, by = (r - 1) / 6 + 1;
-            if (bx > b.Width || by > b.Height || IsOpen(b, bx, by)) SetText(b, c, r, 0);
+            if (bx > b.Width || by > b.Height || IsOpen(b, bx, by)) column[r - 1] = 0;
         }
+    }
 }
 
 void NormaliseBoard(TBoardRecord& b) {
     const int w = b.Width, h = b.Height;
     for (int x = 1; x <= w; ++x) {
-        b.Cells.Set(x, 0, 0);
         b.Cells.Set(x, 1, 1);
         b.Cells.Set(x, h, 1);
-        b.Pattern.Tiles.Set(x, 0, 0);
         b.Pattern.Tiles.Set(x, 1, 0);
         b.Pattern.Tiles.Set(x, h, 0);
     }
     for (int y = 1; y <= h; ++y) {
-        b.Cells.Set(0, y, 0);
         b.Cells.Set(1, y, 1);
         b.Cells.Set(w, y, 1);
-        b.Pattern.Tiles.Set(0, y, 0);
         b.Pattern.Tiles.Set(1, y, 0);
         b.Pattern.Tiles.Set(w, y, 0);
     }
-    for (int x = w + 1; x <= 21; ++x)
-        for (int y = 1; y <= 16; ++y) {
-            b.Cells.Set(x, y, 0);
-            b.Pattern.Tiles.Set(x, y, 0);
-        }
-    for (int x = 1; x <= 21; ++x)
-        for (int y = h + 1; y <= 16; ++y) {
-            b.Cells.Set(x, y, 0);
-            b.Pattern.Tiles.Set(x, y, 0);
-        }
+    // Everything outside the board, the corners of the margin included.
+    for (int x = 0; x < kGridColumns; ++x)
+        for (int y = 0; y < kGridRows; ++y)
+            if (x == 0 || y == 0 || x > w || y > h) {
+                b.Cells.Set(x, y, 0);
+                b.Pattern.Tiles.Set(x, y, 0);
+            }
     PurgeLinks(b);
     PurgeJumps(b);
     PurgeTurns(b);

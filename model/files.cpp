@@ -20,7 +20,8 @@ namespace quindelo {
 
 namespace {
 
-std::string Quote(const fs::path& p) { return "\"" + PathToUtf8(p) + "\""; }
+std::string QuoteName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quote(const fs::path& p) { return QuoteName(PathToUtf8(p)); }
 
 std::string ErrnoText(int e) { return std::generic_category().message(e); }
 
@@ -58,6 +59,11 @@ void CutLength(uint8_t& length, int capacity) {
     if (length > capacity) length = uint8_t(capacity);
 }
 
+std::string WrongSizeMessage(std::string_view name, uintmax_t size) {
+    return "The board file " + QuoteName(name) + " is " + std::to_string(size) +
+           " bytes long, neither the old (15736) nor the current (16296) size; it was left as it is";
+}
+
 template <class Table> void CutNames(Table& t) {
     for (auto& n : t.Names) CutLength(n.Length, 12);
 }
@@ -73,19 +79,24 @@ std::string PathToUtf8(const fs::path& p) {
     return std::string(reinterpret_cast<const char*>(s.data()), s.size());
 }
 
+void RecordFromBytes(std::span<const uint8_t> bytes, void* dest, size_t size, std::string_view name) {
+    if (bytes.size() < size)
+        throw FileError("Cannot read " + QuoteName(name) + ": the file is too short (" +
+                        std::to_string(bytes.size()) + " bytes, " + std::to_string(size) + " expected)");
+    if (bytes.size() > size)
+        throw FileError("Cannot read " + QuoteName(name) + ": the file is too long (" + std::to_string(size) +
+                        " bytes expected)");
+    std::memcpy(dest, bytes.data(), size);
+}
+
 void ReadRecordFile(const fs::path& path, void* dest, size_t size) {
     FilePtr f = OpenFile(path, "rb");
     if (!f) throw FileError("Cannot open " + Quote(path) + ": " + ErrnoText(errno));
-    std::vector<unsigned char> scratch(size + 1);
+    // One byte past the record is enough to tell a file that is too long.
+    std::vector<uint8_t> scratch(size + 1);
     const size_t got = std::fread(scratch.data(), 1, size + 1, f.get());
     if (std::ferror(f.get())) throw FileError("Cannot read " + Quote(path) + ": read error");
-    if (got < size)
-        throw FileError("Cannot read " + Quote(path) + ": the file is too short (" + std::to_string(got) +
-                        " bytes, " + std::to_string(size) + " expected)");
-    if (got > size)
-        throw FileError("Cannot read " + Quote(path) + ": the file is too long (" + std::to_string(size) +
-                        " bytes expected)");
-    std::memcpy(dest, scratch.data(), size);
+    RecordFromBytes({scratch.data(), got}, dest, size, PathToUtf8(path));
 }
 
 void WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
@@ -138,6 +149,20 @@ void ConvertOldRecord(const uint8_t (&old)[kOldBoardRecordSize], TBoardRecord& o
     CutLength(out.RecommendedTileSet.Length, 50);
 }
 
+ConvertResult ConvertBoardBytes(std::span<const uint8_t> bytes, TBoardRecord& out, std::string& message,
+                                std::string_view name) {
+    if (bytes.size() == kBoardRecordSize) {
+        std::memcpy(&out, bytes.data(), sizeof out);
+        return ConvertResult::AlreadyCurrent;
+    }
+    if (bytes.size() != kOldBoardRecordSize) {
+        message = WrongSizeMessage(name, bytes.size());
+        return ConvertResult::WrongSize;
+    }
+    ConvertOldRecord(*reinterpret_cast<const uint8_t(*)[kOldBoardRecordSize]>(bytes.data()), out);
+    return ConvertResult::Converted;
+}
+
 ConvertResult ConvertBoardFile(const fs::path& path, std::string& message, const fs::path& out) {
     const std::string text = PathToUtf8(path);
     const std::string ending = Upper(text.size() >= 3 ? std::string_view(text).substr(text.size() - 3) : text);
@@ -150,26 +175,18 @@ ConvertResult ConvertBoardFile(const fs::path& path, std::string& message, const
     const uintmax_t size = fs::file_size(path, ec);
     if (ec) throw FileError("Cannot read " + Quote(path) + ": " + ec.message());
     const fs::path target = out.empty() ? path : out;
-    if (size == kBoardRecordSize) {
-        if (target != path) {
-            TBoardRecord b;
-            ReadBoardFile(path, b);
-            WriteBoardFile(target, b);
-        }
-        return ConvertResult::AlreadyCurrent;
-    }
-    if (size != kOldBoardRecordSize) {
-        message = "The board file " + Quote(path) + " is " + std::to_string(size) +
-                  " bytes long, neither the old (15736) nor the current (16296) size; it was left as it is";
+    // The size alone answers when there is nothing to write, and spares reading a large file.
+    if (size != kBoardRecordSize && size != kOldBoardRecordSize) {
+        message = WrongSizeMessage(text, size);
         return ConvertResult::WrongSize;
     }
-    static_assert(sizeof(uint8_t[kOldBoardRecordSize]) == kOldBoardRecordSize);
-    auto old = std::make_unique<uint8_t[]>(kOldBoardRecordSize);
-    ReadRecordFile(path, old.get(), kOldBoardRecordSize);
+    if (size == kBoardRecordSize && target == path) return ConvertResult::AlreadyCurrent;
+    std::vector<uint8_t> bytes(size);
+    ReadRecordFile(path, bytes.data(), bytes.size());
     auto fresh = std::make_unique<TBoardRecord>();
-    ConvertOldRecord(*reinterpret_cast<const uint8_t(*)[kOldBoardRecordSize]>(old.get()), *fresh);
+    const ConvertResult result = ConvertBoardBytes(bytes, *fresh, message, text);
     WriteBoardFile(target, *fresh);
-    return ConvertResult::Converted;
+    return result;
 }
 
 ConvertReport ConvertOldBoards(const fs::path& boardsFolder) {

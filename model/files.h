@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quindelo {
@@ -26,19 +28,42 @@ class FileError : public std::runtime_error {
 fs::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const fs::path& p);
 
+// A file holds one record and nothing else: its bytes are the packed little-endian record itself.
+template <class Record> std::span<const uint8_t> RecordBytes(const Record& r) {
+    static_assert(std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record>);
+    return {reinterpret_cast<const uint8_t*>(&r), sizeof r};
+}
+// Fills `dest`, a record of `size` bytes, from `bytes`, which must hold exactly `size` bytes;
+// otherwise throws FileError naming `name` and leaves `dest` as it was. The file reader's check.
+void RecordFromBytes(std::span<const uint8_t> bytes, void* dest, size_t size, std::string_view name);
+
 // Reads a file that must hold exactly `size` bytes into `dest`. The bytes go to a scratch
 // buffer first, so `dest` changes only when the whole record arrived. Throws FileError.
 void ReadRecordFile(const fs::path& path, void* dest, size_t size);
 // Creates or replaces the file atomically: a temporary file in the same folder, flushed to
 // disk, then renamed over the target. A failed write leaves the old file whole. Throws FileError.
 void WriteFileAtomic(const fs::path& path, const void* data, size_t size);
+inline void WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
+    WriteFileAtomic(path, bytes.data(), bytes.size());
+}
 
 inline void ReadBoardFile(const fs::path& p, TBoardRecord& b) { ReadRecordFile(p, &b, sizeof b); }
-inline void WriteBoardFile(const fs::path& p, const TBoardRecord& b) { WriteFileAtomic(p, &b, sizeof b); }
+inline void WriteBoardFile(const fs::path& p, const TBoardRecord& b) { WriteFileAtomic(p, RecordBytes(b)); }
 inline void ReadPatternFile(const fs::path& p, TPattern& pat) { ReadRecordFile(p, &pat, sizeof pat); }
-inline void WritePatternFile(const fs::path& p, const TPattern& pat) { WriteFileAtomic(p, &pat, sizeof pat); }
+inline void WritePatternFile(const fs::path& p, const TPattern& pat) { WriteFileAtomic(p, RecordBytes(pat)); }
 inline void ReadConfigFile(const fs::path& p, TEditorConfig& c) { ReadRecordFile(p, &c, sizeof c); }
-inline void WriteConfigFile(const fs::path& p, const TEditorConfig& c) { WriteFileAtomic(p, &c, sizeof c); }
+inline void WriteConfigFile(const fs::path& p, const TEditorConfig& c) { WriteFileAtomic(p, RecordBytes(c)); }
+
+// The same records from bytes already in memory; `name` is the file name for the messages.
+inline void BoardFromBytes(std::span<const uint8_t> bytes, TBoardRecord& b, std::string_view name) {
+    RecordFromBytes(bytes, &b, sizeof b, name);
+}
+inline void PatternFromBytes(std::span<const uint8_t> bytes, TPattern& pat, std::string_view name) {
+    RecordFromBytes(bytes, &pat, sizeof pat, name);
+}
+inline void ConfigFromBytes(std::span<const uint8_t> bytes, TEditorConfig& c, std::string_view name) {
+    RecordFromBytes(bytes, &c, sizeof c, name);
+}
 
 // Builds a current record from the 15736 bytes of an old-format board: everything up to the
 // ranking tables at the same offsets, empty ExtraRanks, the four board-information fields from
@@ -52,6 +77,12 @@ enum class ConvertResult {
     NotGameFile,    // any other ending: not touched, `message` says so
     WrongSize,      // a .BRD of neither size: not touched, `message` says so
 };
+
+// The current record for the bytes of a .BRD file named `name`: Converted from an old-format
+// board, AlreadyCurrent (copied as they are) at the current size, otherwise WrongSize with
+// `message` saying so and `out` untouched. ConvertBoardFile decides through it.
+ConvertResult ConvertBoardBytes(std::span<const uint8_t> bytes, TBoardRecord& out, std::string& message,
+                                std::string_view name);
 
 // Converts the board file at `path`, writing the result to `out` (the same file when empty),
 // atomically. Throws FileError when the file cannot be read or written.

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
 )
 
 missing=()

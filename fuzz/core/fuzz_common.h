@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Helpers shared by the file-reader fuzz targets.
+// Helpers shared by the file-reader fuzz targets. They work on bytes in memory, through the same
+// functions the file reader and writer use; real files only for the first few records of a run.
 #pragma once
 
 #include "model/files.h"
@@ -61,6 +62,17 @@ class Scratch {
   private:
     fs::path prefix_;
     const char* names_[4] = {};
+};
+
+// Real files cost a create, an fsync and a rename per input, a thousand times the work in memory.
+// libFuzzer runs the seeds first, so only they take the file path, enough to show that it agrees
+// with the memory path; everything after stays in memory.
+class FileBudget {
+  public:
+    bool Take() { return left_ > 0 && left_-- > 0; }
+
+  private:
+    int left_ = 8;
 };
 
 } // namespace quindelo::fuzz

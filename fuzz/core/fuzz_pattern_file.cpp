@@ -11,14 +11,16 @@ using namespace quindelo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto board = std::make_unique<TBoardRecord>();
-    TPattern pattern{};
-    fuzz::Scratch scratch;
-    const fs::path p = scratch.File("pattern.PAT", data, size);
+    static fuzz::FileBudget files;
+    TPattern pattern;
+    std::memset(&pattern, 0xA5, sizeof pattern);
     bool read = false;
     try {
-        ReadPatternFile(p, pattern);
+        PatternFromBytes({data, size}, pattern, "pattern.PAT");
         read = true;
     } catch (const FileError&) {
+        if (pattern.Links[kMaxElements - 1].Y2 != 0xA5) __builtin_trap(); // refused: left as it was
+        std::memset(&pattern, 0, sizeof pattern);
         std::memcpy(&pattern, data, size < sizeof pattern ? size : sizeof pattern);
     }
     // A loaded pattern is not compared with the board: anything may lie anywhere until normalised.
@@ -32,11 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)IsLinkEndInRange(board->Pattern, pattern.Links[0].X1, pattern.Links[0].Y1);
     NormaliseBoard(*board);
     (void)CheckBoard(*board);
-    if (read) {
-        WritePatternFile(p, pattern);
-        TPattern back{};
+
+    TPattern back{};
+    PatternFromBytes(RecordBytes(board->Pattern), back, "pattern.PAT");
+    if (std::memcmp(&board->Pattern, &back, sizeof back) != 0) __builtin_trap();
+    if (read && files.Take()) {
+        fuzz::Scratch scratch;
+        const fs::path p = scratch.File("pattern.PAT", data, size);
         ReadPatternFile(p, back);
         if (std::memcmp(&pattern, &back, sizeof back) != 0) __builtin_trap();
+        WritePatternFile(p, board->Pattern);
+        ReadPatternFile(p, back);
+        if (std::memcmp(&board->Pattern, &back, sizeof back) != 0) __builtin_trap();
     }
     return 0;
 }

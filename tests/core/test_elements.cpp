@@ -173,6 +173,10 @@ TEST(NormaliseBoard, RingOutsideAndPurges) {
     b->Cells.Set(9, 9, 1);                    // beyond the board
     b->Pattern.Tiles.Set(9, 2, 3);
     b->Pattern.Tiles.Set(0, 3, 3);
+    for (auto [x, y] : {std::pair{0, 0}, {0, 7}, {0, 16}, {9, 0}, {21, 0}, {21, 16}}) { // the margin's corners
+        b->Pattern.Tiles.Set(x, y, 3);
+        b->Cells.Set(x, y, 1);
+    }
     SetText(*b, 1, 1, 'A');                   // over the ring cell (1, 1): stays
     SetText(*b, 13, 13, 'B');                 // over the open cell (3, 3): erased
     SetText(*b, 120, 90, 'C');                // beyond the board: erased
@@ -184,6 +188,8 @@ TEST(NormaliseBoard, RingOutsideAndPurges) {
     EXPECT_EQ(b->Cells.At(9, 9), 0);
     EXPECT_EQ(b->Pattern.Tiles.At(9, 2), 0);
     EXPECT_EQ(b->Pattern.Tiles.At(0, 3), 0);
+    for (auto [x, y] : {std::pair{0, 0}, {0, 7}, {0, 16}, {9, 0}, {21, 0}, {21, 16}})
+        EXPECT_EQ(b->Pattern.Tiles.At(x, y) | b->Cells.At(x, y), 0) << x << "," << y;
     EXPECT_EQ(TextAt(*b, 1, 1), 'A');
     EXPECT_EQ(TextAt(*b, 13, 13), 0);
     EXPECT_EQ(TextAt(*b, 120, 90), 0);

@@ -187,6 +187,65 @@ TEST_F(Files, OldBoardsAreConvertedInPlace) {
     EXPECT_TRUE(ConvertOldBoards(dir).converted.empty()) << "a second scan finds nothing to do";
 }
 
+TEST_F(Files, BytesInMemoryAreReadAsAFileIs) {
+    auto board = std::make_unique<TBoardRecord>();
+    const auto original = Random(kBoardRecordSize, 11);
+    for (size_t size : {size_t(0), size_t(100), kBoardRecordSize - 1, kBoardRecordSize + 1, kOldBoardRecordSize}) {
+        std::vector<uint8_t> bytes(original);
+        bytes.resize(size, 0x33);
+        std::memset(board.get(), 0x5A, sizeof *board);
+        try {
+            BoardFromBytes(bytes, *board, "Short Board.BRD");
+            ADD_FAILURE() << size << " bytes were read";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("Short Board.BRD"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(board->Width, 0x5A);
+        EXPECT_EQ(board->Filler[1], 0x5A);
+    }
+    BoardFromBytes(original, *board, "B.BRD");
+    const auto written = RecordBytes(*board);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), original);
+    EXPECT_EQ(static_cast<const void*>(written.data()), static_cast<const void*>(board.get()));
+}
+
+TEST_F(Files, ConvertingBytesAgreesWithConvertingTheFile) {
+    auto b = std::make_unique<TBoardRecord>();
+    std::memset(b.get(), 0, sizeof *b);
+    NewBoard(*b);
+    b->Pattern.Tiles.Set(3, 3, 17);
+    b->BoardName.SetRaw("Castle");
+    const auto current = Random(kBoardRecordSize, 5);
+    const auto odd = Random(16000, 6);
+    struct Case {
+        std::vector<uint8_t> bytes;
+        ConvertResult result;
+    } cases[] = {
+        {OldBytesOf(*b), ConvertResult::Converted},
+        {current, ConvertResult::AlreadyCurrent},
+        {odd, ConvertResult::WrongSize},
+    };
+    for (const Case& c : cases) {
+        auto fromBytes = std::make_unique<TBoardRecord>();
+        std::memset(fromBytes.get(), 0x5A, sizeof *fromBytes);
+        std::string message;
+        ASSERT_EQ(ConvertBoardBytes(c.bytes, *fromBytes, message, "In.BRD"), c.result);
+        const fs::path in = dir / "In.BRD", out = dir / "Out.BRD";
+        Put(in, c.bytes.data(), c.bytes.size());
+        std::string fileMessage;
+        ASSERT_EQ(ConvertBoardFile(in, fileMessage, out), c.result);
+        if (c.result == ConvertResult::WrongSize) {
+            EXPECT_NE(message.find("\"In.BRD\" is 16000 bytes long"), std::string::npos) << message;
+            EXPECT_EQ(fromBytes->Width, 0x5A) << "left untouched";
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        const auto written = RecordBytes(*fromBytes);
+        EXPECT_EQ(Bytes(out), std::vector<uint8_t>(written.begin(), written.end()));
+        fs::remove(out);
+    }
+}
+
 TEST_F(Files, ConvertBoardFileLooksAtTheEnding) {
     std::string message;
     EXPECT_EQ(ConvertBoardFile(dir / "Game.PZZ", message), ConvertResult::LeftAlone);

@@ -3,29 +3,16 @@
 #include "tool.h"
 
 #include "components/PictureError.h"
+#include "render/AppFolders.h"
 #include "render/BoardRenderer.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QSaveFile>
 
-#include <memory>
 
 namespace quindelo::tool {
 
 namespace {
-
-// The default application folder sits beside the program's folder, in the build tree as
-// installed: <bin>/../share/quindelo/appfolder.
-fs::path DefaultAppFolder() {
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char name[] = "quindelo-board";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-    return PathFromUtf8(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "quindelo" /
-           "appfolder";
-}
 
 void WritePng(const std::string& path, const QImage& image) {
     QByteArray data;
@@ -51,7 +38,7 @@ int RunRender(const Args& args) {
                         std::to_string(board->Height) + " cells, which cannot be drawn (at most 20 x 15)");
 
     const auto appFolderArg = a.Value("--app-folder");
-    const fs::path appFolder = appFolderArg ? PathFromUtf8(*appFolderArg) : DefaultAppFolder();
+    const fs::path appFolder = appFolderArg ? PathFromUtf8(*appFolderArg) : InstalledDefaultAppFolder();
     TBoardRenderer renderer;
     renderer.Flags.TestModeActive = a.Has("--test-mode");
     renderer.LoadGraphics(appFolder / "Graphics", a.Value("--graphics").value_or("GB - Default"),

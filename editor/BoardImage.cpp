@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "BoardImage.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quindelo {
+
+TBoardImage::TBoardImage(const QImage& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+qreal TBoardImage::Scale() const {
+    const qreal ratio = devicePixelRatioF();
+    const qreal whole = std::max<qreal>(1, std::floor(ratio));
+    return whole / ratio;
+}
+
+QSize TBoardImage::sizeHint() const {
+    const qreal s = Scale();
+    return QSize(int(std::ceil(areaWidth_ * s)), int(std::ceil(areaHeight_ * s)));
+}
+
+void TBoardImage::SetBoardArea(int width, int height) {
+    if (width != areaWidth_ || height != areaHeight_) {
+        areaWidth_ = width;
+        areaHeight_ = height;
+        resize(sizeHint());
+    }
+    update();
+}
+
+void TBoardImage::UpdatePixels(const QRect& surfaceRect) {
+    const qreal s = Scale();
+    if (s == 1) {
+        update(surfaceRect);
+        return;
+    }
+    const QRectF r(surfaceRect.x() * s, surfaceRect.y() * s, surfaceRect.width() * s, surfaceRect.height() * s);
+    update(r.toAlignedRect());
+}
+
+QPoint TBoardImage::SurfacePixel(const QPointF& position) const {
+    const qreal s = Scale();
+    const int x = int(std::floor(position.x() / s)), y = int(std::floor(position.y() / s));
+    return {std::clamp(x, 0, std::max(0, areaWidth_ - 1)), std::clamp(y, 0, std::max(0, areaHeight_ - 1))};
+}
+
+void TBoardImage::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const qreal s = Scale();
+    const QRect area(0, 0, areaWidth_, areaHeight_);
+    if (s == 1) {
+        const QRect r = event->rect() & area;
+        p.drawImage(r.topLeft(), surface_, r);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.scale(s, s);
+    const QRect r = p.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect() & area;
+    p.drawImage(r.topLeft(), surface_, r);
+}
+
+void TBoardImage::mousePressEvent(QMouseEvent* event) {
+    const QPoint px = SurfacePixel(event->position());
+    Q_EMIT MouseDown(event->button(), event->modifiers(), px.x(), px.y());
+}
+
+void TBoardImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint px = SurfacePixel(event->position());
+    Q_EMIT MouseMove(event->buttons(), event->modifiers(), px.x(), px.y());
+}
+
+void TBoardImage::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint px = SurfacePixel(event->position());
+    Q_EMIT MouseUp(event->button(), event->modifiers(), px.x(), px.y());
+}
+
+void TBoardImage::wheelEvent(QWheelEvent* event) {
+    // One notch is 120; touchpads deliver it in pieces.
+    wheelRemainder_ += event->angleDelta().y();
+    const int steps = wheelRemainder_ / 120;
+    wheelRemainder_ -= steps * 120;
+    if (steps) Q_EMIT Wheel(steps, event->buttons(), event->modifiers());
+    event->accept();
+}
+
+} // namespace quindelo

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// What the dialogs ask of the main window. The main window implements it; a test may too.
+#pragma once
+
+#include "EditorState.h"
+#include "platform/Prompts.h"
+#include "render/BoardRenderer.h"
+#include "render/GraphicsPool.h"
+
+#include <string>
+#include <string_view>
+
+class QDialog;
+class QWidget;
+
+namespace quindelo {
+
+class IEditorHost {
+  public:
+    virtual TEditorState& State() = 0;
+    virtual IPrompts& Prompts() = 0;
+    // The main window: owner of the dialogs and the anchor of their placement.
+    virtual QWidget* MainWindow() = 0;
+    // Draws the board (full or partial) and refreshes the caption and "Modified".
+    virtual void DrawBoard(bool full) = 0;
+    // Marks the board modified, keeps the undoable content and labels the Undo item.
+    virtual void PushUndo(std::string_view label) = 0;
+    // New and Open: nothing to undo ("Undo", disabled).
+    virtual void ClearUndo() = 0;
+    // The Save command (Save As when the board has no name). True only when the board was
+    // written; false when the author left Save As or the write failed (already reported).
+    virtual bool Save() = 0;
+    virtual void ShowPenImage() = 0;
+    virtual const TGraphicsPool& Pool() const = 0;
+    // Shows a dialog modally; tests replace this to drive the dialog through its handlers.
+    virtual int ShowModal(QDialog& dialog) = 0;
+    // Status bar panels: 0 the pointer position, 1 "Modified", 2 the hint.
+    virtual QString StatusText(int panel) const = 0;
+    virtual void SetStatusText(int panel, const QString& text) = 0;
+    // The File, Edit, Tools and Configuration menus and the six tool buttons.
+    virtual void SetEditingEnabled(bool on) = 0;
+    // The board's surface and its renderer (snapshots, previews).
+    virtual TBoardRenderer& Renderer() = 0;
+    // Loads the two graphics sets of the Graphics folder. On failure the error is reported, the
+    // graphics in effect stay, and the result is false.
+    virtual bool LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) = 0;
+    // Draws the 57 pen pictures again from the graphics in effect.
+    virtual void RebuildPickerImages() = 0;
+    // Asynchronous playback that returns at once; silent without a sound device or file.
+    virtual void PlaySound(const fs::path& wav) = 0;
+
+  protected:
+    ~IEditorHost() = default;
+};
+
+} // namespace quindelo

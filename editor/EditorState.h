@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// Everything the editor keeps for the whole run, in one object that the program entry creates
+// and every window reaches by reference: a test builds a fresh one for each editor it starts.
+#pragma once
+
+#include "engine/UnitEngine.h"
+#include "model/config.h"
+#include "model/files.h"
+#include "model/undo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quindelo {
+
+// Pens besides the tile codes 1..50.
+enum : uint8_t {
+    PenEmptySpace = 51,
+    PenBoardBlock = 52,
+    PenLink = 53,
+    PenReserved = 54,
+    PenJump = 55,
+    PenTurn = 56,
+    PenText = 57,
+};
+inline constexpr int kPenCount = 57;
+
+struct TJumpEnd {
+    uint8_t X = 0, Y = 0, Side = 0;
+};
+
+struct TEditorState {
+    TBoardRecord CurrentBoard{};
+    TBoardRecord UndoBoard{};
+    TBoardRecord SwapBoard{};
+    TEditorConfig EditorConfig{};
+    fs::path AppFolder;           // without a trailing separator
+    std::string BoardFileName;    // UTF-8, without folder and ".BRD"; empty for a new board
+    bool BoardModified = false;
+    TUndoMenu Undo;
+    std::string SavedStatusText;  // UTF-8
+    uint8_t CurrentPen = 1;
+    uint8_t SavedPen = 1;
+    std::string TextToInsert;     // Windows-1252 bytes, stored in the text layer as they are
+    int JumpStage = 1;            // 1 waiting for the first end of a pair, 2 first end chosen
+    TJumpEnd PendingJumpEnd;
+    bool JumpBlinkPhase = false;
+    bool TestModeActive = false;
+    bool Scrambling = false;
+    TEngine Engine;
+
+    fs::path BoardsFolder() const { return AppFolder / "Boards"; }
+    fs::path PatternsFolder() const { return AppFolder / "Patterns"; }
+    fs::path GraphicsFolder() const { return AppFolder / "Graphics"; }
+    fs::path SoundsFolder() const { return AppFolder / "Sounds"; }
+    fs::path SystemFolder() const { return AppFolder / "System"; }
+    fs::path ConfigPath() const { return SystemFolder() / "Board Editor.CFG"; }
+    fs::path BoardPath(const std::string& name) const { return BoardsFolder() / PathFromUtf8(name + ".BRD"); }
+    fs::path PatternPath(const std::string& name) const {
+        return PatternsFolder() / PathFromUtf8(name + ".PAT");
+    }
+};
+
+} // namespace quindelo

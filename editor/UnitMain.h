@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+// TFormMain: the editor's one window — menus, the tool column, the board image, the status bar,
+// the pens and mouse editing, undo, the board file commands, start-up and closing, and the
+// three timers of the short-lived marks.
+#pragma once
+
+#include "EditorHost.h"
+#include "EditorState.h"
+#include "platform/Prompts.h"
+#include "platform/Sound.h"
+#include "render/BoardRenderer.h"
+
+#include <QCursor>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace quindelo {
+
+class TBoardImage;
+class TFormInfo;
+class TFormOpen;
+class TFormOpenPat;
+class TFormSaveAs;
+class TFormSavePat;
+class TFormStep;
+class TFormTiles;
+
+// Hints of status panel 2.
+namespace hints {
+inline constexpr const char* Tiles = "Click on the board to insert Tiles";
+inline constexpr const char* EmptySpaces = "Click on the board to insert Empty Spaces";
+inline constexpr const char* BoardBlocks = "Click on the board to insert Board Blocks";
+inline constexpr const char* Link = "Click on a pair of tiles to link them. Right-click to unlink.";
+inline constexpr const char* Jump = "Click on the board to insert Jump Pairs. Right-click to delete them.";
+inline constexpr const char* Turn = "Click on the board to insert Turns. Right-click to delete them.";
+inline constexpr const char* Text = "Click on the board to insert the Text, or press 'Esc' to exit";
+inline constexpr const char* PickTile = "Click on a Tile to select";
+inline constexpr const char* Size = "Set the Board Size, and press 'OK' to exit";
+inline constexpr const char* Displace = "Displace the tiles with the arrows, and press 'OK' to exit";
+inline constexpr const char* Step = "Set the move step, and press 'OK' to exit";
+inline constexpr const char* Info = "Fill the Board Info, and press 'OK' to exit";
+inline constexpr const char* Skin = "Select a skin for the editor, and press 'OK' to exit";
+inline constexpr const char* Sounds = "Select the sound file to use during the board's test, and press 'OK'";
+inline constexpr const char* Open = "Select a Board File to open, and press 'Open'";
+inline constexpr const char* SaveAs = "Write a name for the file to save, and press 'Save'";
+inline constexpr const char* LoadPattern = "Select a Pattern File to open, and press 'Open'";
+inline constexpr const char* SavePattern = "Write the name of the Pattern File to save, and press 'Save'";
+} // namespace hints
+
+struct TStartOptions {
+    // Replaces the AppFolder setting for this run.
+    std::optional<std::filesystem::path> AppFolder;
+};
+
+class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, public IEngineHost {
+    Q_OBJECT
+  public:
+    // Runs the start-up up to the conversion of old board files. `prompts` answers every message
+    // box (the real boxes when null).
+    TFormMain(TEditorState& state, const TStartOptions& options = {}, IPrompts* prompts = nullptr);
+    ~TFormMain() override;
+
+    // Creates the dialogs, in the order the program entry creates them after the main window.
+    void CreateDialogs();
+    // Opens a board file named on the command line, as Open would after its question.
+    bool OpenBoardFile(const std::filesystem::path& file);
+
+    // IEditorHost
+    TEditorState& State() override { return state_; }
+    IPrompts& Prompts() override { return *prompts_; }
+    QWidget* MainWindow() override { return this; }
+    void DrawBoard(bool full) override;
+    void PushUndo(std::string_view label) override;
+    void ClearUndo() override;
+    bool Save() override;
+    void ShowPenImage() override;
+    const TGraphicsPool& Pool() const override { return renderer_.Pool(); }
+    int ShowModal(QDialog& dialog) override;
+    QString StatusText(int panel) const override;
+    void SetStatusText(int panel, const QString& text) override;
+    void SetEditingEnabled(bool on) override;
+    TBoardRenderer& Renderer() override { return renderer_; }
+    bool LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) override;
+    void RebuildPickerImages() override;
+    void PlaySound(const std::filesystem::path& wav) override;
+    // Tests drive modal dialogs through their handlers instead of a nested event loop.
+    std::function<void(QDialog&)> ModalHook;
+
+    // TBoardChrome
+    void ShowBoardArea(int width, int height) override;
+    void SetCaption(const QString& caption) override;
+    void SetModifiedText(const QString& text) override;
+
+    // IEngineHost
+    void DrawInvalidation(int x, int y, int kind) override;
+    void RestartTimerInvalid() override;
+    void RedrawJumpsAndTurns() override;
+    void DrawJumpMark(int x, int y, int side, int style) override;
+    void DrawTurnMark(int x, int y, int corner, int style) override;
+    void RestartTimerJumpsNTurns() override;
+    void ShowOverflowMessage(int x, int y, int dir, const std::string& text) override;
+
+    // Menu commands.
+    void MenuNewClick();
+    void MenuOpenClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    void MenuSavePattClick();
+    void MenuLoadPattClick();
+    void MenuExitClick();
+    void MenuUndoClick();
+    void MenuInfoClick();
+    void MenuStepClick();
+    void MenuTileClick();
+    void MenuEmptyClick();
+    void MenuBlockClick();
+    void MenuJumpClick();
+    void MenuTurnClick();
+    void MenuLinkClick();
+    void MenuScrambleClick();
+    void MenuWheelClick();
+    void MenuHighlightClick();
+    void MenuInvalidationsClick();
+    void ToolButtonSingleTileClick();
+    void ToolButtonLinkTileClick();
+    void ToolButtonPicTileClick();
+
+    // Board image mouse events, in surface pixels.
+    void ImageMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ImageMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void ImageMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    // The close query: false when the author cancelled.
+    bool CloseQuery();
+
+    // Timer events.
+    void TimerJumpTimer();
+    void TimerJumpsNTurnsTimer();
+    void TimerInvalidTimer();
+
+    // Controls, by their names.
+    QAction* Menu(const QString& name) const;
+    QMenu* TopMenu(const QString& caption) const;
+    QToolButton* ToolButton(const QString& name) const;
+    TBoardImage* ImageMain() const { return imageMain_; }
+    QLabel* ImagePen() const { return imagePen_; }
+    // The five cursors by their screen-cursor numbers (16..20).
+    const QCursor& ScreenCursor(int number) const;
+    TFormTiles* FormTiles() const { return formTiles_; }
+    TFormOpen* FormOpen() const { return formOpen_; }
+    TFormSaveAs* FormSaveAs() const { return formSaveAs_; }
+    TFormOpenPat* FormOpenPat() const { return formOpenPat_; }
+    TFormSavePat* FormSavePat() const { return formSavePat_; }
+    TFormInfo* FormInfo() const { return formInfo_; }
+    TFormStep* FormStep() const { return formStep_; }
+    QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void StartUp(const TStartOptions& options);
+    void LoadStartGraphics();
+    void BuildMenus();
+    void BuildToolColumn(QWidget* column);
+    void BuildStatusBar();
+    QAction* AddCommand(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
+                        void (TFormMain::*handler)());
+    QToolButton* AddToolButton(QWidget* column, const QString& name, const QString& icon, const QString& hint,
+                               int y, void (TFormMain::*handler)());
+    // Saves the hint, shows the dialog's hint while it is open modally, restores the hint.
+    void RunDialog(QDialog& dialog, const char* hint);
+    void SelectPen(uint8_t pen, const char* hint);
+    void SyncUndoMenu();
+    void SyncRenderFlags();
+    void FormResize();
+    // Every activation: the pen picture, and the window maximised.
+    void FormActivate();
+    void InsertTileOrSpace(int x, int y, uint8_t code);
+    void InsertBlock(int x, int y);
+
+    TEditorState& state_;
+    std::unique_ptr<IPrompts> ownPrompts_;
+    IPrompts* prompts_;
+    TBoardRenderer renderer_;
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QToolButton*> toolButtons_;
+    QMenu* menuFile_ = nullptr;
+    QMenu* menuEdit_ = nullptr;
+    QMenu* menuTools_ = nullptr;
+    QMenu* menuConfiguration_ = nullptr;
+    QMenu* menuHelp_ = nullptr;
+    QWidget* panel2_ = nullptr; // tool column
+    QFrame* panel3_ = nullptr;  // board panel
+    TBoardImage* imageMain_ = nullptr;
+    QLabel* imagePen_ = nullptr;
+    QFrame* bevelPen_ = nullptr;
+    QLabel* statusPanels_[3] = {};
+    std::map<int, QCursor> cursors_;
+    TSoundPlayer sound_;
+    TFormInfo* formInfo_ = nullptr;
+    TFormOpen* formOpen_ = nullptr;
+    TFormSaveAs* formSaveAs_ = nullptr;
+    TFormStep* formStep_ = nullptr;
+    TFormTiles* formTiles_ = nullptr;
+    TFormSavePat* formSavePat_ = nullptr;
+    TFormOpenPat* formOpenPat_ = nullptr;
+    bool maximising_ = false;
+    bool shown_ = false;
+};
+
+} // namespace quindelo

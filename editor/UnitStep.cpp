@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "UnitStep.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace quindelo {
+
+namespace {
+
+constexpr int kMinStep = 1, kMaxStep = 13;
+
+QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TUpDown::TUpDown(int min, int max, QWidget* parent)
+    : QWidget(parent), ButtonUp(ArrowButton(Qt::UpArrow, this)), ButtonDown(ArrowButton(Qt::DownArrow, this)),
+      min_(min), max_(std::max(min, max)), position_(min) {
+    ButtonUp->setObjectName("ButtonUp");
+    ButtonDown->setObjectName("ButtonDown");
+    connect(ButtonUp, &QToolButton::clicked, this, [this] { Q_EMIT clicked(true); });
+    connect(ButtonDown, &QToolButton::clicked, this, [this] { Q_EMIT clicked(false); });
+}
+
+void TUpDown::SetPosition(int position) {
+    position_ = std::clamp(position, min_, max_);
+}
+
+void TUpDown::resizeEvent(QResizeEvent* event) {
+    const int upper = height() / 2;
+    ButtonUp->setGeometry(0, 0, width(), upper);
+    ButtonDown->setGeometry(0, upper, width(), height() - upper);
+    QWidget::resizeEvent(event);
+}
+
+QString StepText(int step) {
+    return step == 1 ? QStringLiteral("1 Tile") : QStringLiteral("%1 Tiles").arg(step);
+}
+
+TFormStep::TFormStep(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Move Step"), host_(host) {
+    setFixedSize(122, 97);
+
+    auto* bevel = new QFrame(this);
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bevel->setGeometry(8, 8, 106, 48);
+
+    auto* labelBevel = new QFrame(this);
+    labelBevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    labelBevel->setGeometry(16, 16, 66, 32);
+    LabelM = new QLabel(StepText(kMinStep), this);
+    LabelM->setObjectName("LabelM");
+    LabelM->setAlignment(Qt::AlignCenter);
+    LabelM->setGeometry(18, 18, 62, 28);
+
+    UpDown = new TUpDown(kMinStep, kMaxStep, this);
+    UpDown->setObjectName("UpDown");
+    UpDown->setGeometry(88, 16, 18, 32);
+    connect(UpDown, &TUpDown::clicked, this, [this](bool up) { UpDownClick(up); });
+
+    ButtonOK = new QPushButton("&OK", this);
+    ButtonOK->setObjectName("ButtonOK");
+    ButtonOK->setGeometry(24, 64, 75, 25);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+
+    WatchKeys();
+}
+
+void TFormStep::Activate() {
+    // A board from disk may hold any byte here; show what OK would store.
+    UpDown->SetPosition(host_.State().CurrentBoard.MoveStep);
+    LabelM->setText(StepText(UpDown->Position()));
+}
+
+void TFormStep::UpDownClick(bool up) {
+    UpDown->SetPosition(UpDown->Position() + (up ? 1 : -1));
+    LabelM->setText(StepText(UpDown->Position()));
+    host_.State().BoardModified = true;
+    host_.DrawBoard(true);
+}
+
+void TFormStep::ButtonOKClick() {
+    host_.State().CurrentBoard.MoveStep = static_cast<uint8_t>(UpDown->Position());
+    accept();
+}
+
+} // namespace quindelo

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The move step dialog: how many one-cell moves one drag step of a test makes, 1..13.
+#pragma once
+
+#include "EditorHost.h"
+#include "SmallDialog.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace quindelo {
+
+// A spin button: an up and a down arrow and a position kept within Min..Max, without
+// wrapping. A click reports its direction; whoever handles it moves the position.
+class TUpDown : public QWidget {
+    Q_OBJECT
+  public:
+    TUpDown(int min, int max, QWidget* parent);
+
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    // Clamped to Min..Max.
+    void SetPosition(int position);
+
+    QToolButton* ButtonUp;
+    QToolButton* ButtonDown;
+
+  Q_SIGNALS:
+    void clicked(bool up);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int min_, max_, position_;
+};
+
+// "1 Tile", otherwise the number and " Tiles".
+QString StepText(int step);
+
+class TFormStep : public TSmallDialog {
+    Q_OBJECT
+  public:
+    explicit TFormStep(IEditorHost& host);
+
+    QLabel* LabelM;
+    TUpDown* UpDown;
+    QPushButton* ButtonOK;
+
+    // Moves the spin position one up or down within 1..13 and shows it; the board counts as
+    // modified from now on, although MoveStep changes only when the dialog closes.
+    void UpDownClick(bool up);
+    // MoveStep := the spin position; closes.
+    void ButtonOKClick();
+    // On every show: the step shown is the board's, brought into 1..13.
+    void Activate() override;
+
+  protected:
+    // There is no cancel: both keys store the value shown.
+    void EnterPressed() override { ButtonOKClick(); }
+    void EscapePressed() override { ButtonOKClick(); }
+
+  private:
+    IEditorHost& host_;
+};
+
+} // namespace quindelo

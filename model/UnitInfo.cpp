@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "UnitInfo.h"
+
+#include "UnitOpen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quindelo {
+namespace {
+
+// The first `n` characters (code points, as the record stores one byte for each).
+QString FirstCharacters(const QString& text, int n) {
+    const QList<uint> ucs4 = text.toUcs4();
+    if (ucs4.size() <= n) return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs4.constData()), n);
+}
+
+QString Shown(const std::string& cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
+
+bool IsTileSetPicture(const std::string& fileName) {
+    if (fileName.empty() || fileName[0] == '.') return false;
+    if (Utf8ToCp1252(fileName).size() > 50) return false;
+    const QString prefix = QString::fromStdString(fileName).left(2).toUpper();
+    return prefix != "GB" && prefix != "BK"; // board graphics and backgrounds
+}
+
+} // namespace
+
+TFormInfo::TFormInfo(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Board Info"), host_(host) {
+    LabelName = new QLabel("Board Name :", this);
+    LabelAuthor = new QLabel("Author Name :", this);
+    LabelSkin = new QLabel("Recomm. Tile Set :", this);
+    EditName = new QLineEdit(this);
+    EditAuthor = new QLineEdit(this);
+    ComboSkin = new QComboBox(this);
+    ComboSkin->setEditable(true);
+    ComboSkin->setInsertPolicy(QComboBox::NoInsert);
+    ComboSkin->setCompleter(nullptr);
+    ComboSkin->setMaxVisibleItems(16);
+    ButtonOK = new QPushButton("&OK", this);
+    ButtonCancel = new QPushButton("&Cancel", this);
+    LabelName->setBuddy(EditName);
+    LabelAuthor->setBuddy(EditAuthor);
+    LabelSkin->setBuddy(ComboSkin);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(LabelName, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    fields->addWidget(EditName, 0, 1);
+    fields->addWidget(LabelAuthor, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    fields->addWidget(EditAuthor, 1, 1);
+    fields->addWidget(LabelSkin, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    fields->addWidget(ComboSkin, 2, 1);
+    fields->setColumnMinimumWidth(1, 240);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(4);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
+    WatchKeys();
+}
+
+void TFormInfo::Activate() {
+    const TBoardRecord& board = host_.State().CurrentBoard;
+    EditName->setText(Shown(board.BoardName.Raw()));
+    EditAuthor->setText(Shown(board.AuthorName.Raw()));
+
+    // JPEG pictures first, then bitmaps; a picture held in both formats is offered twice.
+    QStringList names;
+    const fs::path folder = host_.State().GraphicsFolder();
+    for (const char* wildcard : {"*.JPG", "*.BMP"})
+        for (const FolderEntry& e : ListFolder(folder, wildcard))
+            if (IsTileSetPicture(e.name)) names << QString::fromStdString(ListName(e.name));
+    FillSortedList(*ComboSkin, names);
+    ComboSkin->setCurrentIndex(-1);
+    ComboSkin->setEditText(Shown(board.RecommendedTileSet.Raw()));
+    EditName->setFocus();
+}
+
+void TFormInfo::ButtonOKClick() {
+    TEditorState& state = host_.State();
+    // The boxes are cut too, so that they show what is stored.
+    const QString name = FirstCharacters(EditName->text(), 20);
+    if (name != EditName->text()) EditName->setText(name);
+    const QString author = FirstCharacters(EditAuthor->text(), 20);
+    if (author != EditAuthor->text()) EditAuthor->setText(author);
+    const QString skin = FirstCharacters(ComboSkin->currentText(), 50);
+    if (skin != ComboSkin->currentText()) ComboSkin->setEditText(skin);
+    state.CurrentBoard.BoardName.SetRaw(Utf8ToCp1252(name.toStdString()));
+    state.CurrentBoard.AuthorName.SetRaw(Utf8ToCp1252(author.toStdString()));
+    state.CurrentBoard.RecommendedTileSet.SetRaw(Utf8ToCp1252(skin.toStdString()));
+    // Outside the undoable content: no snapshot, but the file no longer matches the board.
+    if (!state.BoardModified) {
+        state.BoardModified = true;
+        host_.DrawBoard(true);
+    }
+    accept();
+}
+
+void TFormInfo::ButtonCancelClick() {
+    reject();
+}
+
+void TFormInfo::EnterPressed() {
+    ButtonOKClick();
+}
+
+void TFormInfo::EscapePressed() {
+    ButtonCancelClick();
+}
+
+} // namespace quindelo

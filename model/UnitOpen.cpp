@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "UnitOpen.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <system_error>
+
+namespace quindelo {
+
+QStringList ListedNames(const fs::path& folder, std::string_view wildcard) {
+    QStringList names;
+    for (const FolderEntry& e : ListFolder(folder, wildcard))
+        names << QString::fromStdString(ListName(e.name));
+    return names;
+}
+
+void FillSortedList(QComboBox& combo, QStringList names) {
+    // The list is sorted by the names as shown, not by the file names with their extension.
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    combo.clear();
+    combo.addItems(names);
+}
+
+fs::path FolderFile(const fs::path& folder, const std::string& fileName) {
+    const fs::path found = FindFileNoCase(folder, fileName);
+    return found.empty() ? folder / PathFromUtf8(fileName) : found;
+}
+
+bool EnsureFolder(IEditorHost& host, const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    if (!ec && fs::is_directory(folder, ec)) return true;
+    host.Prompts().Error(QString::fromStdString("Cannot create the folder " + PathToUtf8(folder) + ": " +
+                                                (ec ? ec.message() : std::string("not a folder"))));
+    return false;
+}
+
+TFormOpen::TFormOpen(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Open board .."), host_(host) {
+    ComboFile = new QComboBox(this);
+    ComboFile->setEditable(false);
+    ComboFile->setMinimumWidth(260);
+    ComboFile->setMaxVisibleItems(16);
+    ButtonOpen = new QPushButton("&Open", this);
+    ButtonCancel = new QPushButton("&Cancel", this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOpen);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ComboFile);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ComboFile, &QComboBox::currentIndexChanged, this, [this] { ComboFileChange(); });
+    connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
+    ButtonOpen->setEnabled(false);
+    WatchKeys();
+}
+
+void TFormOpen::Activate() {
+    FillSortedList(*ComboFile, ListedNames(host_.State().BoardsFolder(), "*.BRD"));
+    ComboFile->setCurrentIndex(-1); // nothing chosen yet
+    ButtonOpen->setEnabled(false);
+    ComboFile->setFocus();
+}
+
+void TFormOpen::ComboFileChange() {
+    ButtonOpen->setEnabled(!ComboFile->currentText().isEmpty());
+}
+
+void TFormOpen::ButtonOpenClick() {
+    if (host_.State().BoardModified) {
+        switch (host_.Prompts().AskYesNoCancel("Do you want to save this Board first?")) {
+        case TAnswer::Yes:
+            // A board that was not written must not be replaced.
+            if (!host_.Save()) return;
+            break;
+        case TAnswer::No:
+            break;
+        case TAnswer::Cancel:
+            return;
+        }
+    }
+    if (OpenBoardFile(ComboFile->currentText().toStdString())) accept();
+}
+
+void TFormOpen::ButtonCancelClick() {
+    reject();
+}
+
+void TFormOpen::EnterPressed() {
+    if (ButtonOpen->isEnabled()) ButtonOpenClick();
+}
+
+void TFormOpen::EscapePressed() {
+    ButtonCancelClick();
+}
+
+bool TFormOpen::OpenBoardFile(const std::string& name) {
+    return Load(FolderFile(host_.State().BoardsFolder(), name + ".BRD"), name);
+}
+
+bool TFormOpen::OpenBoardPath(const fs::path& file) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    std::string ext = PathToUtf8(file.extension());
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    const bool inBoards =
+        !ec && ext == ".BRD" && fs::equivalent(absolute.parent_path(), host_.State().BoardsFolder(), ec);
+    return Load(file, inBoards ? PathToUtf8(file.stem()) : std::string());
+}
+
+bool TFormOpen::Load(const fs::path& file, const std::string& name) {
+    TEditorState& state = host_.State();
+    auto scratch = std::make_unique<TBoardRecord>();
+    try {
+        ReadBoardFile(file, *scratch);
+    } catch (const FileError& e) {
+        host_.Prompts().Error(QString::fromStdString(e.what()));
+        return false;
+    }
+    if (scratch->Width < kMinWidth || scratch->Width > kMaxWidth || scratch->Height < kMinHeight ||
+        scratch->Height > kMaxHeight) {
+        host_.Prompts().Error(QString::fromStdString(
+            "The file " + PathToUtf8(file) + " holds a board of " + std::to_string(scratch->Width) + " x " +
+            std::to_string(scratch->Height) + " cells; a board has " + std::to_string(kMinWidth) + " to " +
+            std::to_string(kMaxWidth) + " columns and " + std::to_string(kMinHeight) + " to " +
+            std::to_string(kMaxHeight) + " rows."));
+        return false;
+    }
+    state.CurrentBoard = *scratch;
+    state.BoardFileName = name;
+    state.BoardModified = false;
+    host_.ClearUndo();
+    host_.DrawBoard(true);
+    return true;
+}
+
+} // namespace quindelo

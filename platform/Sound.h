@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// Asynchronous WAV playback: Play returns at once, never waits for the device, and stays silent
+// where there is no audio device or no such file.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace quindelo {
+
+class TSoundPlayer {
+  public:
+    TSoundPlayer();
+    ~TSoundPlayer();
+    TSoundPlayer(const TSoundPlayer&) = delete;
+    TSoundPlayer& operator=(const TSoundPlayer&) = delete;
+
+    // Starts the sound and returns; the same sound asked for again starts over. A missing or
+    // undecodable file, no audio output or no application object: nothing is heard. Plain 8- and
+    // 16-bit PCM files play everywhere.
+    void Play(const std::filesystem::path& wav);
+    // The path of the last sound asked for (for tests and diagnostics).
+    const std::filesystem::path& LastPlayed() const { return last_; }
+
+  private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+    std::filesystem::path last_;
+};
+
+} // namespace quindelo

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The editor as a user meets it, in a real X window (run under xvfb-run): a fresh home and
+# application folder, the first picture checked against what `quindelo-board render` draws, a
+# click that places a tile, Save As from the keyboard, Exit from the menu, and the files written.
+#   editor_e2e.sh EDITOR TOOL FIND_PICTURE DEFAULT_APPFOLDER WORK
+set -euo pipefail
+editor=$1 tool=$2 find_picture=$3 defaults=$4 work=$5
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/app"
+cp -r "$defaults/Graphics" "$defaults/Sounds" "$work/app/"
+mkdir -p "$work/app/Boards" "$work/app/System"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export QT_QPA_PLATFORM=xcb
+app=$work/app
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+# wait_for COMMAND...: retries for up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+window() { xdotool search --name "$1" | head -1; }
+
+"$editor" --app-folder "$app" >"$work/editor.log" 2>&1 &
+pid=$!
+wait_for window '^Quindelo : Board Editor \[New Board\]$' || fail "no editor window"
+wid=$(window '^Quindelo : Board Editor \[New Board\]$')
+sleep 0.5
+
+# The board picture on the screen is exactly the renderer's, pixel for pixel.
+"$tool" new "$work/New.BRD"
+"$tool" render "$work/New.BRD" --app-folder "$app" --graphics "GB - Editor" --tiles "TS - Editor" \
+  --out "$work/expected.png"
+import -window "$wid" "$work/screen.png"
+read -r bx by < <("$find_picture" "$work/screen.png" "$work/expected.png") ||
+  fail "the board picture is not on the screen ($work/screen.png)"
+echo "board at $bx,$by in the window"
+
+# A left click on cell (3,3) opens it with tile 1.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + bx + 2 * 48 + 24)) $((Y + by + 2 * 48 + 24)) click 1
+wait_for window '^Quindelo : Board Editor \[New Board\]$' || fail "title lost"
+
+# Save As from the keyboard: Ctrl+A, the name, Enter.
+xdotool windowfocus --sync "$wid"
+xdotool key --clearmodifiers ctrl+a
+sleep 0.5
+xdotool type --delay 20 "Castle"
+xdotool key Return
+wait_for window '^Quindelo : Board Editor \[Castle\]$' || fail "Save As did not name the board"
+[ "$(stat -c %s "$app/Boards/Castle.BRD")" = 16296 ] || fail "Castle.BRD not written"
+"$tool" info "$app/Boards/Castle.BRD" --json | grep -q '"tiles":1' || fail "the saved board lacks the tile"
+
+# Exit through the menu: open File with a click, then choose Exit with the keyboard.
+wid=$(window '^Quindelo : Board Editor \[Castle\]$')
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + 15)) $((Y + 10)) click 1
+sleep 0.3
+xdotool key e
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the editor did not close"
+wait "$pid" || fail "the editor exited with $?"
+[ "$(stat -c %s "$app/System/Board Editor.CFG")" = 157 ] || fail "configuration not written"
+head -c 12 "$app/System/Board Editor.CFG" | tail -c 11 | grep -q 'GB - Editor' || fail "configuration content"
+echo "editor end-to-end: ok"

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// Test doubles for the editor's windows: prompts answered from a script, a host that records
+// what a dialog asked of the main window, and a scratch application folder.
+#pragma once
+
+#include "editor/EditorHost.h"
+#include "model/elements.h"
+#include "render/GraphicsPool.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quindelo::test {
+
+// Answers questions from a queue (a question with no answer left fails the test) and logs
+// every box as "kind: text".
+struct TScriptedPrompts : IPrompts {
+    std::deque<TAnswer> Answers;
+    std::vector<std::string> Log;
+
+    TAnswer Next(const char* kind, const QString& text) {
+        Log.push_back(std::string(kind) + ": " + text.toStdString());
+        if (Answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return TAnswer::Cancel;
+        }
+        const TAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    TAnswer AskYesNoCancel(const QString& text) override { return Next("YesNoCancel", text); }
+    TAnswer AskYesNo(const QString& text) override { return Next("YesNo", text); }
+    void Warn(const QString& text) override { Log.push_back("Warn: " + text.toStdString()); }
+    void Message(const QString& text) override { Log.push_back("Message: " + text.toStdString()); }
+    void Error(const QString& text) override { Log.push_back("Error: " + text.toStdString()); }
+};
+
+// A copy of the default application folder (graphics, sounds, sample boards) in a fresh
+// temporary folder, with empty Boards, Patterns and System folders.
+class TScratchAppFolder {
+  public:
+    TScratchAppFolder() {
+        namespace fs = std::filesystem;
+        const fs::path root = Path();
+        fs::copy(QUINDELO_TEST_APPFOLDER "/Graphics", root / "Graphics", fs::copy_options::recursive);
+        fs::copy(QUINDELO_TEST_APPFOLDER "/Sounds", root / "Sounds", fs::copy_options::recursive);
+        fs::create_directories(root / "Boards");
+        fs::create_directories(root / "System");
+    }
+    std::filesystem::path Path() const { return std::filesystem::path(dir_.path().toStdString()); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// Records what a dialog asks of the main window. Save() runs OnSave when set (default: writes
+// nothing and reports success when the board has a name).
+struct TFakeHost final : IEditorHost {
+    TEditorState StateData;
+    TScriptedPrompts PromptsData;
+    QMainWindow Window;
+    TGraphicsPool PoolData;
+    std::vector<std::string> Calls; // "DrawBoard(full)", "PushUndo(label)", "ClearUndo", "Save", ...
+    std::function<bool()> OnSave;
+    std::function<void(QDialog&)> OnModal; // drives a modal dialog through its handlers
+
+    TFakeHost() {
+        NewBoard(StateData.CurrentBoard);
+        Window.setCentralWidget(new QWidget);
+    }
+    TEditorState& State() override { return StateData; }
+    IPrompts& Prompts() override { return PromptsData; }
+    QWidget* MainWindow() override { return &Window; }
+    void DrawBoard(bool full) override { Calls.push_back(full ? "DrawBoard(full)" : "DrawBoard(partial)"); }
+    void PushUndo(std::string_view label) override {
+        Calls.push_back("PushUndo(" + std::string(label) + ")");
+        quindelo::PushUndo(StateData.CurrentBoard, StateData.UndoBoard, StateData.Undo, StateData.BoardModified,
+                           label);
+    }
+    void ClearUndo() override {
+        Calls.push_back("ClearUndo");
+        quindelo::ClearUndo(StateData.Undo);
+    }
+    bool Save() override {
+        Calls.push_back("Save");
+        return OnSave ? OnSave() : !StateData.BoardFileName.empty();
+    }
+    void ShowPenImage() override { Calls.push_back("ShowPenImage"); }
+    const TGraphicsPool& Pool() const override { return PoolData; }
+    int ShowModal(QDialog& dialog) override {
+        Calls.push_back("ShowModal");
+        if (OnModal) OnModal(dialog);
+        return dialog.result();
+    }
+    QString Status[3];
+    QString StatusText(int panel) const override { return Status[panel]; }
+    void SetStatusText(int panel, const QString& text) override { Status[panel] = text; }
+    bool EditingEnabled = true;
+    void SetEditingEnabled(bool on) override {
+        Calls.push_back(on ? "SetEditingEnabled(true)" : "SetEditingEnabled(false)");
+        EditingEnabled = on;
+    }
+    TBoardRenderer RendererData;
+    TBoardRenderer& Renderer() override { return RendererData; }
+    bool LoadGraphics(const std::string& board, const std::string& tiles) override {
+        Calls.push_back("LoadGraphics(" + board + "," + tiles + ")");
+        try {
+            RendererData.LoadGraphics(StateData.GraphicsFolder(), board, tiles);
+            return true;
+        } catch (const FileError& e) {
+            PromptsData.Error(QString::fromStdString(e.what()));
+            return false;
+        }
+    }
+    void RebuildPickerImages() override { Calls.push_back("RebuildPickerImages"); }
+    std::vector<std::string> Played;
+    void PlaySound(const fs::path& wav) override { Played.push_back(PathToUtf8(wav)); }
+};
+
+} // namespace quindelo::test

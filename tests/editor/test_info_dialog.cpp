@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// The Board Info dialog: what it lists, what OK stores, and that only OK marks the board.
+#include "editor_test_support.h"
+#include "model/UnitInfo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace quindelo {
+namespace {
+
+class InfoDialog : public ::testing::Test {
+  protected:
+    void SetUp() override { S().AppFolder = folder.Path(); }
+    TEditorState& S() { return host->StateData; }
+    void Press(QWidget* w, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+
+    test::TScratchAppFolder folder;
+    std::unique_ptr<test::TFakeHost> host = std::make_unique<test::TFakeHost>();
+};
+
+TEST_F(InfoDialog, ListsTileSetPicturesOnly) {
+    const fs::path graphics = S().GraphicsFolder();
+    fs::remove_all(graphics);
+    fs::create_directories(graphics);
+    for (const char* name : {"TS - Wood.JPG", "GB - Stone.BMP", "bkSky.BMP", ".hidden.BMP", "Marble.bmp",
+                             "Marble.JPG", "TS - A name far too long to be a tile set at all, really.BMP"})
+        std::ofstream(graphics / name) << "x";
+    S().CurrentBoard.RecommendedTileSet.SetRaw("Gone");
+
+    TFormInfo dialog(*host);
+    dialog.show();
+    QStringList items;
+    for (int i = 0; i < dialog.ComboSkin->count(); ++i)
+        items << dialog.ComboSkin->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Marble", "Marble", "TS - Wood"}));
+    EXPECT_EQ(dialog.ComboSkin->currentText(), "Gone") << "shown even when nothing is listed under it";
+}
+
+TEST_F(InfoDialog, OkCutsTheTextsAndStoresThemAsTheGameReadsThem) {
+    S().CurrentBoard.BoardName.SetRaw("Old");
+    S().CurrentBoard.AuthorName.SetRaw("Jos\xE9");
+    TFormInfo dialog(*host);
+    dialog.show();
+    EXPECT_EQ(dialog.EditName->text(), "Old");
+    EXPECT_EQ(dialog.EditAuthor->text(), QString::fromUtf8("Jos\u00e9"));
+
+    dialog.EditName->setText("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    dialog.EditAuthor->setText(QString::fromUtf8("Ren\u00e9e \u20ac"));
+    dialog.ComboSkin->setEditText(QString(60, 'w'));
+    dialog.ButtonOKClick();
+
+    EXPECT_EQ(S().CurrentBoard.BoardName.Raw(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(dialog.EditName->text(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(S().CurrentBoard.AuthorName.Raw(), std::string("Ren\xE9") + "e \x80");
+    EXPECT_EQ(S().CurrentBoard.RecommendedTileSet.Raw(), std::string(50, 'w'));
+    EXPECT_EQ(dialog.ComboSkin->currentText().size(), 50);
+
+    dialog.show();
+    EXPECT_EQ(dialog.EditName->text(), "ABCDEFGHIJKLMNOPQRST");
+    dialog.ComboSkin->setEditText("");
+    dialog.ButtonOKClick();
+    EXPECT_EQ(S().CurrentBoard.RecommendedTileSet.Length, 0);
+}
+
+// OK marks the board modified (and redraws once for "Modified"), whatever changed; Cancel,
+// by button or Esc, changes nothing. No undo step either way.
+TEST_F(InfoDialog, OkMarksTheBoardModifiedAndCancelNever) {
+    struct Case {
+        const char* how;
+        bool wasModified;
+        bool ok;
+    };
+    for (const Case c : {Case{"OK", false, true}, Case{"OK", true, true}, Case{"Enter", false, true},
+                         Case{"Cancel", false, false}, Case{"Esc", false, false}}) {
+        SCOPED_TRACE(std::string(c.how) + (c.wasModified ? " modified" : ""));
+        host = std::make_unique<test::TFakeHost>();
+        SetUp();
+        S().BoardModified = c.wasModified;
+        TFormInfo dialog(*host);
+        dialog.show();
+        dialog.EditAuthor->setText("Someone");
+        const std::string how = c.how;
+        if (how == "OK") dialog.ButtonOKClick();
+        if (how == "Cancel") dialog.ButtonCancelClick();
+        if (how == "Enter") Press(dialog.EditAuthor, Qt::Key_Return);
+        if (how == "Esc") Press(dialog.ComboSkin->lineEdit(), Qt::Key_Escape);
+
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(S().BoardModified, c.ok || c.wasModified);
+        EXPECT_EQ(S().CurrentBoard.AuthorName.Raw(), c.ok ? "Someone" : "");
+        EXPECT_EQ(host->Calls, c.ok && !c.wasModified ? std::vector<std::string>{"DrawBoard(full)"}
+                                                      : std::vector<std::string>{});
+        EXPECT_EQ(S().Undo.Caption, "&Undo");
+    }
+}
+
+} // namespace
+} // namespace quindelo
