@@ -88,7 +88,10 @@ void TBoardImage::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ += event->angleDelta().y();
     const int steps = wheelRemainder_ / 120;
     wheelRemainder_ -= steps * 120;
-    if (steps) Q_EMIT Wheel(steps, event->buttons(), event->modifiers());
+    if (steps) {
+        const QPoint px = SurfacePixel(event->position());
+        Q_EMIT Wheel(steps, event->buttons(), px.x(), px.y());
+    }
     event->accept();
 }
 

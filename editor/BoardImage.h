@@ -29,7 +29,7 @@ class TBoardImage : public QWidget {
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void Wheel(int steps, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void Wheel(int steps, Qt::MouseButtons buttons, int x, int y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -48,6 +48,9 @@ struct TEditorState {
     bool JumpBlinkPhase = false;
     bool TestModeActive = false;
     bool Scrambling = false;
+    TPattern TestBackup{};        // the pattern when the test began
+    bool DragActive = false;
+    int DragAnchorX = 0, DragAnchorY = 0;
     TEngine Engine;
 
     fs::path BoardsFolder() const { return AppFolder / "Boards"; }

@@ -2,14 +2,19 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "UnitDisplace.h"
+#include "UnitSize.h"
 #include "UnitStep.h"
+#include "UnitText.h"
 #include "UnitTiles.h"
 #include "components/PictureError.h"
+#include "engine/Scramble.h"
 #include "model/UnitInfo.h"
 #include "model/UnitOpen.h"
 #include "model/UnitOpenPat.h"
 #include "model/UnitSaveAs.h"
 #include "model/UnitSavePat.h"
+#include "model/edits.h"
 #include "model/elements.h"
 #include "render/AppFolders.h"
 #include "resources/Cursors.h"
@@ -17,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +33,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <chrono>
+#include <cstdlib>
 #include <tuple>
 
 namespace quindelo {
@@ -96,6 +104,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     connect(imageMain_, &TBoardImage::MouseDown, this, &TFormMain::ImageMainMouseDown);
     connect(imageMain_, &TBoardImage::MouseMove, this, &TFormMain::ImageMainMouseMove);
     connect(imageMain_, &TBoardImage::MouseUp, this, &TFormMain::ImageMainMouseUp);
+    connect(imageMain_, &TBoardImage::Wheel, this, &TFormMain::FormMouseWheel);
     BuildToolColumn(panel2_);
     BuildStatusBar();
 
@@ -214,11 +223,14 @@ void TFormMain::LoadStartGraphics() {
 }
 
 void TFormMain::CreateDialogs() {
+    formSize_ = new TFormSize(*this);
+    formDisplace_ = new TFormDisplace(*this);
     formInfo_ = new TFormInfo(*this);
     formOpen_ = new TFormOpen(*this);
     formSaveAs_ = new TFormSaveAs(*this);
     formStep_ = new TFormStep(*this);
     formTiles_ = new TFormTiles(*this);
+    formText_ = new TFormText(*this);
     formSavePat_ = new TFormSavePat(*this);
     formOpenPat_ = new TFormOpenPat(*this);
     ShowPenImage();
@@ -256,7 +268,7 @@ void TFormMain::BuildMenus() {
     menuEdit_ = bar->addMenu("&Edit");
     AddCommand(menuEdit_, "MenuUndo", "&Undo", QKeySequence("Ctrl+Z"), &TFormMain::MenuUndoClick)->setEnabled(false);
     menuEdit_->addSeparator();
-    AddCommand(menuEdit_, "MenuSize", "&Board Size ..", QKeySequence("F6"), nullptr);
+    AddCommand(menuEdit_, "MenuSize", "&Board Size ..", QKeySequence("F6"), &TFormMain::MenuSizeClick);
     AddCommand(menuEdit_, "MenuInfo", "Board &Info ..", QKeySequence("Ctrl+I"), &TFormMain::MenuInfoClick);
     AddCommand(menuEdit_, "MenuStep", "&Move Step ..", QKeySequence("Ctrl+M"), &TFormMain::MenuStepClick);
     menuEdit_->addSeparator();
@@ -271,13 +283,13 @@ void TFormMain::BuildMenus() {
     insert->addSeparator();
     AddCommand(insert, "MenuLink", "&Link", QKeySequence("F5"), &TFormMain::MenuLinkClick);
     insert->addSeparator();
-    AddCommand(insert, "MenuText", "T&ext ..", QKeySequence("Ctrl+T"), nullptr);
+    AddCommand(insert, "MenuText", "T&ext ..", QKeySequence("Ctrl+T"), &TFormMain::MenuTextClick);
 
     menuTools_ = bar->addMenu("&Tools");
-    AddCommand(menuTools_, "MenuDisplace", "&Displace ..", QKeySequence("F7"), nullptr);
+    AddCommand(menuTools_, "MenuDisplace", "&Displace ..", QKeySequence("F7"), &TFormMain::MenuDisplaceClick);
     AddCommand(menuTools_, "MenuSnapShot", "S&napshot", QKeySequence("F8"), nullptr);
     menuTools_->addSeparator();
-    AddCommand(menuTools_, "MenuTest", "&Test ..", QKeySequence("F10"), nullptr);
+    AddCommand(menuTools_, "MenuTest", "&Test ..", QKeySequence("F10"), &TFormMain::MenuTestClick);
 
     menuConfiguration_ = bar->addMenu("&Configuration");
     AddCommand(menuConfiguration_, "MenuSkin", "&Graphics ..", QKeySequence("Ctrl+G"), nullptr);
@@ -424,8 +436,16 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::SetEditingEnabled(bool on) {
-    for (QMenu* m : {menuFile_, menuEdit_, menuTools_, menuConfiguration_})
+    // The commands go with their menus, shortcuts included; Undo keeps its own state.
+    for (QMenu* m : {menuFile_, menuEdit_, menuTools_, menuConfiguration_}) {
         m->menuAction()->setEnabled(on);
+        for (QAction* a : m->actions()) {
+            a->setEnabled(on);
+            if (QMenu* sub = a->menu())
+                for (QAction* b : sub->actions()) b->setEnabled(on);
+        }
+    }
+    if (on) SyncUndoMenu();
     for (const char* name : {"ToolButtonJump", "ToolButtonLink", "ToolButtonTurn", "ToolButtonLinkTile",
                              "ToolButtonPicTile", "ToolButtonSingleTile"})
         ToolButton(name)->setEnabled(on);
@@ -440,13 +460,9 @@ void TFormMain::ShowPenImage() {
 
 void TFormMain::DrawBoard(bool full) {
     renderer_.DrawBoard(state_.CurrentBoard, full, Q(state_.BoardFileName), state_.BoardModified);
-    if (full) {
-        imageMain_->update();
-    } else {
-        // Only the playing field can have changed.
-        const int w = state_.CurrentBoard.Width, h = state_.CurrentBoard.Height;
-        imageMain_->UpdatePixels(QRect(kCellPixels, kCellPixels, kCellPixels * (w - 2), kCellPixels * (h - 2)));
-    }
+    // Only what was repainted goes to the screen: a test move flushes just its cells.
+    if (full) imageMain_->update();
+    else if (!renderer_.LastDrawnRect().isEmpty()) imageMain_->UpdatePixels(renderer_.LastDrawnRect());
 }
 
 void TFormMain::ShowBoardArea(int width, int height) {
@@ -492,12 +508,12 @@ void TFormMain::RedrawJumpsAndTurns() {
 
 void TFormMain::DrawJumpMark(int x, int y, int side, int style) {
     renderer_.DrawJumpMark(x, y, side, style);
-    imageMain_->UpdatePixels(QRect(kCellPixels * (x - 1), kCellPixels * (y - 1), kCellPixels, kCellPixels));
+    ShowCell(x, y);
 }
 
 void TFormMain::DrawTurnMark(int x, int y, int corner, int style) {
     renderer_.DrawTurnMark(x, y, corner, style);
-    imageMain_->UpdatePixels(QRect(kCellPixels * (x - 1), kCellPixels * (y - 1), kCellPixels, kCellPixels));
+    ShowCell(x, y);
 }
 
 void TFormMain::RestartTimerJumpsNTurns() {
@@ -507,6 +523,10 @@ void TFormMain::RestartTimerJumpsNTurns() {
 
 void TFormMain::ShowOverflowMessage(int, int, int, const std::string& text) {
     prompts_->Message(Q(text));
+}
+
+void TFormMain::PlayMoveSound(const std::string& path) {
+    sound_.Play(PathFromUtf8(path));
 }
 
 void TFormMain::TimerJumpTimer() {
@@ -643,6 +663,50 @@ void TFormMain::MenuStepClick() {
     RunDialog(*formStep_, hints::Step);
 }
 
+void TFormMain::MenuSizeClick() {
+    RunDialog(*formSize_, hints::Size);
+}
+
+void TFormMain::MenuDisplaceClick() {
+    RunDialog(*formDisplace_, hints::Displace);
+}
+
+void TFormMain::MenuTextClick() {
+    state_.SavedStatusText = StatusText(2).toStdString();
+    state_.SavedPen = state_.CurrentPen;
+    SetStatusText(2, hints::TextDialog);
+    formText_->ShowDialog();
+}
+
+void TFormMain::TextClick(int px, int py, bool right) {
+    if (!right) {
+        PushUndo("Text");
+        PlaceText(state_.CurrentBoard, px / 8 + 1, py / 8 + 1, state_.TextToInsert);
+    }
+    LeaveTextPen();
+}
+
+void TFormMain::TextPreview(int px, int py) {
+    // The text where a click would put it, clipped to the blocks; the board itself stays.
+    TBoardRecord& b = state_.CurrentBoard;
+    CopyBoardContent(b, state_.SwapBoard);
+    PlaceText(b, px / 8 + 1, py / 8 + 1, state_.TextToInsert);
+    NormaliseBoard(b);
+    previewing_ = true;
+    DrawBoard(true);
+    previewing_ = false;
+    CopyBoardContent(state_.SwapBoard, b);
+}
+
+void TFormMain::LeaveTextPen() {
+    SetStatusText(2, hints::TextDialog);
+    state_.CurrentPen = state_.SavedPen;
+    ShowPenImage();
+    NormaliseBoard(state_.CurrentBoard);
+    DrawBoard(true);
+    formText_->ShowDialog();
+}
+
 void TFormMain::MenuExitClick() {
     close();
 }
@@ -667,6 +731,8 @@ bool TFormMain::CloseQuery() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    // Text insertion ends first, as its Close button would end it.
+    if (formText_ && (formText_->isVisible() || state_.CurrentPen == PenText)) formText_->ButtonCloseClick();
     if (CloseQuery()) event->accept();
     else event->ignore();
 }
@@ -748,8 +814,17 @@ void TFormMain::MenuInvalidationsClick() {
 // ---- Mouse editing ----
 
 void TFormMain::ImageMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int px, int py) {
-    if (state_.TestModeActive) return;
+    if (state_.TestModeActive) {
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons() | button;
+        SetScreenCursor(TestCursor(held & (Qt::LeftButton | Qt::RightButton)));
+        if (state_.DragActive || state_.EditorConfig.UseMouseWheel) return;
+        state_.DragActive = true;
+        state_.DragAnchorX = (px + 8) / kCellPixels + 1;
+        state_.DragAnchorY = (py + 8) / kCellPixels + 1;
+        return;
+    }
     const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    const int ox = px - kCellPixels * (x - 1), oy = py - kCellPixels * (y - 1);
     const bool right = button == Qt::RightButton;
     const uint8_t pen = state_.CurrentPen;
     if (right && pen < PenBoardBlock) {
@@ -759,13 +834,319 @@ void TFormMain::ImageMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     if (pen >= 1 && pen <= kMaxTileCode) InsertTileOrSpace(x, y, pen);
     else if (pen == PenEmptySpace) InsertTileOrSpace(x, y, 0);
     else if (pen == PenBoardBlock) InsertBlock(x, y);
+    else if (pen == PenLink) LinkClick(x, y, ox, oy, right);
+    else if (pen == PenJump) JumpClick(x, y, ox, oy, right);
+    else if (pen == PenTurn) TurnClick(x, y, ox, oy, right);
+    else if (pen == PenText) TextClick(px, py, right);
 }
 
-void TFormMain::ImageMainMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int px, int py) {
-    SetStatusText(0, QString("%1,%2").arg(px / kCellPixels + 1).arg(py / kCellPixels + 1));
+void TFormMain::ImageMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int px, int py) {
+    if (state_.TestModeActive) {
+        // The test grid is shifted 8 pixels: the last 8 pixels of a cell belong to the next.
+        const int x = (px + 8) / kCellPixels + 1, y = (py + 8) / kCellPixels + 1;
+        SetStatusText(0, QString("%1,%2").arg(x).arg(y));
+        if (buttons & (Qt::LeftButton | Qt::RightButton)) SetScreenCursor(TestCursor(true));
+        if (!state_.DragActive) return;
+        int& ax = state_.DragAnchorX;
+        int& ay = state_.DragAnchorY;
+        // The tile that was under the pointer follows it; a diagonal step counts as horizontal.
+        if (x < ax) MoveBatch(x + 1, y, DirLeft);
+        else if (x > ax) MoveBatch(x - 1, y, DirRight);
+        else if (y < ay) MoveBatch(x, y + 1, DirUp);
+        else if (y > ay) MoveBatch(x, y - 1, DirDown);
+        else return;
+        ax = x, ay = y;
+        return;
+    }
+    if (state_.CurrentPen == PenText) {
+        // Character cells instead of board cells.
+        SetStatusText(0, QString("%1,%2").arg(px / 8 + 1).arg(py / 8 + 1));
+        TextPreview(px, py);
+        return;
+    }
+    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    SetStatusText(0, QString("%1,%2").arg(x).arg(y));
+    HoverFeedback(x, y, px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
 }
 
-void TFormMain::ImageMainMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+int TFormMain::HitFace(int ox, int oy) {
+    if (ox < 16 && oy > 16 && oy < 32) return DirLeft;
+    if (ox > 32 && oy > 16 && oy < 32) return DirRight;
+    if (ox > 16 && ox < 32 && oy < 16) return DirUp;
+    if (ox > 16 && ox < 32 && oy > 32) return DirDown;
+    return 0;
+}
+
+int TFormMain::HitCorner(int ox, int oy) {
+    if (ox < 20 && oy < 20) return CornerTopLeft;
+    if (ox > 28 && oy < 20) return CornerTopRight;
+    if (ox > 28 && oy > 28) return CornerBottomRight;
+    if (ox < 20 && oy > 28) return CornerBottomLeft;
+    return 0;
+}
+
+void TFormMain::LinkClick(int x, int y, int ox, int oy, bool right) {
+    TBoardRecord& b = state_.CurrentBoard;
+    if (b.Pattern.Tiles.At(x, y) == 0) return;
+    const int s = HitFace(ox, oy);
+    if (s == 0) return;
+    const int nx = FrontX(x, s), ny = FrontY(y, s);
+    if (b.Pattern.Tiles.At(nx, ny) == 0) return;
+    // Two tiles that are each linked already are never linked to each other.
+    if (IsLinkEnd(b, x, y) && IsLinkEnd(b, nx, ny)) {
+        if (!right) return;
+        PushUndo("Link Deletion");
+        DeleteLink(b, x, y, nx, ny);
+        DrawBoard(true);
+        return;
+    }
+    const int n = LinkCount(b);
+    if (n >= kMaxElements) {
+        prompts_->Warn("You can't insert more than 50 Links.");
+        return;
+    }
+    PushUndo("Link Insertion");
+    // A tile linked already comes second, so that a chain keeps its direction.
+    b.Pattern.Links[n] = IsLinkEnd(b, x, y) ? TLink{uint8_t(nx), uint8_t(ny), uint8_t(x), uint8_t(y)}
+                                            : TLink{uint8_t(x), uint8_t(y), uint8_t(nx), uint8_t(ny)};
+    DrawBoard(true);
+}
+
+void TFormMain::JumpClick(int x, int y, int ox, int oy, bool right) {
+    TBoardRecord& b = state_.CurrentBoard;
+    if (IsOpen(b, x, y)) return;
+    const int s = HitFace(ox, oy);
+    if (s == 0) return;
+    const int fx = FrontX(x, s), fy = FrontY(y, s);
+    if (IsBlock(b, fx, fy)) return;
+    // A mouth never faces the cell a turn bends into.
+    if (IsBendCell(b, fx, fy)) return;
+    if (JumpEndAt(b, x, y, s)) {
+        if (state_.JumpStage == 2 || !right) return;
+        PushUndo("Jump Deletion");
+        DeleteJump(b, x, y, s);
+        DrawBoard(true);
+        return;
+    }
+    TJumpEnd& pending = state_.PendingJumpEnd;
+    if (state_.JumpStage == 1) {
+        pending = {uint8_t(x), uint8_t(y), uint8_t(s)};
+        state_.JumpBlinkPhase = true;
+        TimerJump.start();
+        SetEditingEnabled(false);
+        state_.JumpStage = 2;
+        return;
+    }
+    if (pending.X == x && pending.Y == y && pending.Side == s) return;
+    const int n = JumpCount(b);
+    if (n >= kMaxElements) {
+        prompts_->Warn("You can't insert more than 50 Jumps.");
+        return;
+    }
+    PushUndo("Jump Insertion");
+    b.Jumps[n] = {pending.X, pending.Y, pending.Side, uint8_t(x), uint8_t(y), uint8_t(s)};
+    TimerJump.stop();
+    DrawBoard(true);
+    state_.JumpStage = 1;
+    SetEditingEnabled(true);
+}
+
+void TFormMain::EndPendingJump() {
+    TimerJump.stop();
+    DrawBoard(true);
+    state_.JumpStage = 1;
+    SetEditingEnabled(true);
+}
+
+void TFormMain::TurnClick(int x, int y, int ox, int oy, bool right) {
+    TBoardRecord& b = state_.CurrentBoard;
+    if (IsOpen(b, x, y)) return;
+    const int c = HitCorner(ox, oy);
+    if (c == 0) return;
+    if (!TurnShapeValid(b, x, y, c)) return;
+    // No jump mouth may face the cell the turn bends into.
+    if (IsJumpFrontCell(b, x + CornerX(uint8_t(c)), y + CornerY(uint8_t(c)))) return;
+    if (TurnAt(b, x, y, c)) {
+        if (!right) return;
+        PushUndo("Turn Deletion");
+        DeleteTurn(b, x, y, c);
+        DrawBoard(true);
+        return;
+    }
+    const int n = TurnCount(b);
+    if (n >= kMaxElements) {
+        prompts_->Warn("You can't insert more than 50 Turns.");
+        return;
+    }
+    PushUndo("Turn Insertion");
+    b.Turns[n] = {uint8_t(x), uint8_t(y), uint8_t(c)};
+    DrawBoard(true);
+}
+
+void TFormMain::HoverFeedback(int x, int y, int ox, int oy) {
+    if (state_.TestModeActive) return;
+    const TBoardRecord& b = state_.CurrentBoard;
+    switch (state_.CurrentPen) {
+    case PenLink: {
+        if (!IsOpen(b, x, y)) return;
+        DrawBoard(false);
+        const int s = HitFace(ox, oy);
+        if (s == 0) return;
+        const int nx = FrontX(x, s), ny = FrontY(y, s);
+        if (!b.Pattern.Tiles.At(x, y) || !b.Pattern.Tiles.At(nx, ny)) return;
+        if (!LinkExists(b, x, y, nx, ny) && !LinkExists(b, nx, ny, x, y)) return;
+        renderer_.DrawLinkHalf(x, y, s, 3);
+        renderer_.DrawLinkHalf(nx, ny, OppositeDirection(uint8_t(s)), 3);
+        ShowCell(x, y);
+        ShowCell(nx, ny);
+        return;
+    }
+    case PenJump: {
+        if (state_.JumpStage != 1 || IsOpen(b, x, y)) return;
+        DrawBoard(false);
+        RedrawJumpsAndTurns();
+        const int s = HitFace(ox, oy);
+        if (s == 0 || !JumpEndAt(b, x, y, s)) return;
+        const TJumpPair& j = b.Jumps[FindJump(b, x, y, s) - 1];
+        DrawJumpMark(j.X1, j.Y1, j.Side1, 2);
+        DrawJumpMark(j.X2, j.Y2, j.Side2, 2);
+        return;
+    }
+    case PenTurn: {
+        if (IsOpen(b, x, y)) return;
+        DrawBoard(false);
+        RedrawJumpsAndTurns();
+        const int c = HitCorner(ox, oy);
+        if (c != 0 && TurnAt(b, x, y, c)) DrawTurnMark(x, y, c, 2);
+        return;
+    }
+    default: return;
+    }
+}
+
+void TFormMain::ShowCell(int x, int y) {
+    imageMain_->UpdatePixels(QRect(kCellPixels * (x - 1), kCellPixels * (y - 1), kCellPixels, kCellPixels));
+}
+
+void TFormMain::FormKeyPress(int key) {
+    if (state_.TestModeActive) {
+        if (key == Qt::Key_W) {
+            TEditorConfig& cfg = state_.EditorConfig;
+            cfg.UseMouseWheel = cfg.UseMouseWheel ? 0 : 1;
+            Menu("MenuWheel")->setChecked(cfg.UseMouseWheel != 0);
+            SetScreenCursor(TestCursor(false));
+        } else if (key == Qt::Key_Escape) {
+            EndTest();
+        }
+        return;
+    }
+    if (key != Qt::Key_Escape) return;
+    if (state_.CurrentPen == PenJump && state_.JumpStage == 2) EndPendingJump();
+    else if (state_.CurrentPen == PenText) LeaveTextPen();
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* event) {
+    FormKeyPress(event->key());
+    QMainWindow::keyPressEvent(event);
+}
+
+void TFormMain::ImageMainMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    state_.DragActive = false;
+    if (state_.TestModeActive) SetScreenCursor(TestCursor(false));
+}
+
+void TFormMain::FormMouseWheel(int steps, Qt::MouseButtons buttons, int px, int py) {
+    if (!state_.TestModeActive || !state_.EditorConfig.UseMouseWheel) return;
+    const int x = (px + 8) / kCellPixels + 1, y = (py + 8) / kCellPixels + 1;
+    // A held button turns the wheel sideways.
+    const bool sideways = buttons & (Qt::LeftButton | Qt::RightButton);
+    const int d = steps > 0 ? (sideways ? DirLeft : DirUp) : (sideways ? DirRight : DirDown);
+    for (int i = 0; i < std::abs(steps); ++i)
+        MoveBatch(x, y, d);
+}
+
+void TFormMain::MoveBatch(int x, int y, int d) {
+    // The engine wants cells inside the grid.
+    if (OnGrid(x, y))
+        for (int i = 0; i < state_.CurrentBoard.MoveStep; ++i)
+            state_.Engine.MoveTile(state_.CurrentBoard, x, y, d);
+    state_.Engine.BatchMoves = 0;
+}
+
+int TFormMain::TestCursor(bool buttonHeld) const {
+    const bool wheel = state_.EditorConfig.UseMouseWheel != 0;
+    if (buttonHeld) return wheel ? 18 : 17; // CursorLeftRight : CursorGrab
+    return wheel ? 19 : 16;                 // CursorUpDown : CursorFlat
+}
+
+void TFormMain::SetScreenCursor(int number) {
+    if (number == 0) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        return;
+    }
+    const QCursor cursor = number < 0 ? QCursor(Qt::WaitCursor) : ScreenCursor(number);
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(cursor);
+    else QApplication::setOverrideCursor(cursor);
+}
+
+void TFormMain::MenuTestClick() {
+    testSavedStatus_ = StatusText(2);
+    SetStatusText(2, "Test the playability of the board, and press 'Esc' to back to Edit Mode");
+    TBoardRecord& b = state_.CurrentBoard;
+    state_.TestBackup = b.Pattern;
+    SetEditingEnabled(false);
+    imagePen_->clear();
+    SetScreenCursor(TestCursor(false));
+    state_.TestModeActive = true;
+    state_.DragActive = false;
+    // The move sound of this test: the configured file, when it exists.
+    TEngine& e = state_.Engine;
+    e.MoveSoundPath.clear();
+    const std::string sound = state_.EditorConfig.MoveSound.Raw();
+    if (!sound.empty()) {
+        const fs::path wav = FindFileNoCase(state_.SoundsFolder(), sound + ".WAV");
+        if (!wav.empty()) e.MoveSoundPath = PathToUtf8(wav);
+    }
+    SyncRenderFlags();
+    if (state_.EditorConfig.ScrambleBeforeTest) {
+        SetScreenCursor(-1);
+        state_.Scrambling = true;
+        SyncRenderFlags();
+        if (CanScramble(e, b)) {
+            std::mt19937 rng(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+            Scramble(e, b, rng);
+        } else {
+            prompts_->Warn("Unable to scramble the board.");
+        }
+        state_.Scrambling = false;
+        SyncRenderFlags();
+        SetScreenCursor(0);
+    }
+    DrawBoard(false);
+    e.BatchMoves = 0;
+}
+
+void TFormMain::EndTest() {
+    SetScreenCursor(0);
+    state_.TestModeActive = false;
+    state_.DragActive = false;
+    SyncRenderFlags();
+    TBoardRecord& b = state_.CurrentBoard;
+    if (prompts_->AskYesNo("Do you want to keep this modified pattern as O.P.?", TAnswer::No) == TAnswer::Yes) {
+        // The undo step holds the pattern from before the test.
+        TPattern& reached = state_.Engine.WorkPattern;
+        reached = b.Pattern;
+        b.Pattern = state_.TestBackup;
+        PushUndo("O.P. Modification");
+        b.Pattern = reached;
+    } else {
+        b.Pattern = state_.TestBackup;
+    }
+    SetEditingEnabled(true);
+    ShowPenImage();
+    SetStatusText(2, testSavedStatus_);
+    DrawBoard(true);
+}
 
 void TFormMain::InsertTileOrSpace(int x, int y, uint8_t code) {
     TBoardRecord& b = state_.CurrentBoard;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,10 @@ class QToolButton;
 namespace quindelo {
 
 class TBoardImage;
+class TFormDisplace;
 class TFormInfo;
+class TFormSize;
+class TFormText;
 class TFormOpen;
 class TFormOpenPat;
 class TFormSaveAs;
@@ -47,6 +51,8 @@ inline constexpr const char* Link = "Click on a pair of tiles to link them. Righ
 inline constexpr const char* Jump = "Click on the board to insert Jump Pairs. Right-click to delete them.";
 inline constexpr const char* Turn = "Click on the board to insert Turns. Right-click to delete them.";
 inline constexpr const char* Text = "Click on the board to insert the Text, or press 'Esc' to exit";
+inline constexpr const char* TextDialog =
+    "Write the text and press 'Insert Text' to place it in the board, or press 'Close' to exit";
 inline constexpr const char* PickTile = "Click on a Tile to select";
 inline constexpr const char* Size = "Set the Board Size, and press 'OK' to exit";
 inline constexpr const char* Displace = "Displace the tiles with the arrows, and press 'OK' to exit";
@@ -112,6 +118,7 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void DrawTurnMark(int x, int y, int corner, int style) override;
     void RestartTimerJumpsNTurns() override;
     void ShowOverflowMessage(int x, int y, int dir, const std::string& text) override;
+    void PlayMoveSound(const std::string& path) override;
 
     // Menu commands.
     void MenuNewClick();
@@ -123,6 +130,9 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void MenuExitClick();
     void MenuUndoClick();
     void MenuInfoClick();
+    void MenuSizeClick();
+    void MenuDisplaceClick();
+    void MenuTextClick();
     void MenuStepClick();
     void MenuTileClick();
     void MenuEmptyClick();
@@ -134,6 +144,7 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void MenuWheelClick();
     void MenuHighlightClick();
     void MenuInvalidationsClick();
+    void MenuTestClick();
     void ToolButtonSingleTileClick();
     void ToolButtonLinkTileClick();
     void ToolButtonPicTileClick();
@@ -142,6 +153,16 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void ImageMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void ImageMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void ImageMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The wheel over the board at surface pixel (x, y): steps > 0 up, < 0 down.
+    void FormMouseWheel(int steps, Qt::MouseButtons buttons, int x, int y);
+    // Ends a test: the keep question, then edit mode again.
+    void EndTest();
+
+    // Zones of a cell for the element pens, from the pixel offset (0..47) inside the cell.
+    static int HitFace(int ox, int oy);   // side 1..4, or 0
+    static int HitCorner(int ox, int oy); // corner 1..4, or 0
+    // Keys of the main window: Esc gives up a half-placed jump pair or leaves the text pen.
+    void FormKeyPress(int key);
 
     // The close query: false when the author cancelled.
     bool CloseQuery();
@@ -166,10 +187,14 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     TFormSavePat* FormSavePat() const { return formSavePat_; }
     TFormInfo* FormInfo() const { return formInfo_; }
     TFormStep* FormStep() const { return formStep_; }
+    TFormSize* FormSize() const { return formSize_; }
+    TFormDisplace* FormDisplace() const { return formDisplace_; }
+    TFormText* FormText() const { return formText_; }
     QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -192,7 +217,24 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void FormResize();
     // Every activation: the pen picture, and the window maximised.
     void FormActivate();
+    void LinkClick(int x, int y, int ox, int oy, bool right);
+    void JumpClick(int x, int y, int ox, int oy, bool right);
+    void TurnClick(int x, int y, int ox, int oy, bool right);
+    void HoverFeedback(int x, int y, int ox, int oy);
+    void EndPendingJump();
+    void TextClick(int px, int py, bool right);
+    void TextPreview(int px, int py);
+    // After a placement or Esc: the pen from before, and the text dialog again.
+    void LeaveTextPen();
+    // Redraws one cell of the surface on the screen.
+    void ShowCell(int x, int y);
     void InsertTileOrSpace(int x, int y, uint8_t code);
+    // The application-wide pointer: one of the five cursors by number, the hourglass (-1) or
+    // the default (0).
+    void SetScreenCursor(int number);
+    int TestCursor(bool buttonHeld) const;
+    // MoveStep calls of MoveTile with the same arguments, then a new batch.
+    void MoveBatch(int x, int y, int d);
     void InsertBlock(int x, int y);
 
     TEditorState& state_;
@@ -214,6 +256,9 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     QLabel* statusPanels_[3] = {};
     std::map<int, QCursor> cursors_;
     TSoundPlayer sound_;
+    TFormSize* formSize_ = nullptr;
+    TFormDisplace* formDisplace_ = nullptr;
+    TFormText* formText_ = nullptr;
     TFormInfo* formInfo_ = nullptr;
     TFormOpen* formOpen_ = nullptr;
     TFormSaveAs* formSaveAs_ = nullptr;
@@ -222,7 +267,9 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     TFormSavePat* formSavePat_ = nullptr;
     TFormOpenPat* formOpenPat_ = nullptr;
     bool maximising_ = false;
+    QString testSavedStatus_; // panel 2 as it was when the test began
     bool shown_ = false;
+    bool previewing_ = false; // the text preview is on the board for one drawing
 };
 
 } // namespace quindelo

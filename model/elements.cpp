@@ -139,6 +139,18 @@ void PurgeTurns(TBoardRecord& b) {
     });
 }
 
+bool IsBendCell(const TBoardRecord& b, int x, int y) {
+    for (uint8_t c = CornerTopLeft; c <= CornerBottomLeft; ++c)
+        if (TurnAt(b, x - CornerX(c), y - CornerY(c), c)) return true;
+    return false;
+}
+
+bool IsJumpFrontCell(const TBoardRecord& b, int x, int y) {
+    for (uint8_t s = DirLeft; s <= DirDown; ++s)
+        if (JumpEndAt(b, x - StepX(s), y - StepY(s), s)) return true;
+    return false;
+}
+
 void PurgeText(TBoardRecord& b) {
     // The layer is almost always empty: look at its bytes directly and skip the zeros.
     for (int c = 1; c <= kTextColumns; ++c) {

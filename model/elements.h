@@ -47,6 +47,11 @@ bool TurnShapeValid(const TBoardRecord& b, int x, int y, int c);
 // A jump end that PurgeJumps keeps: a block cell whose front cell (for sides 1..4) is open.
 bool JumpEndValid(const TBoardRecord& b, int x, int y, int s);
 
+// Some turn bends into cell (x, y): the cell diagonally across one of its corners.
+bool IsBendCell(const TBoardRecord& b, int x, int y);
+// Some jump end's mouth faces cell (x, y).
+bool IsJumpFrontCell(const TBoardRecord& b, int x, int y);
+
 void PurgeLinks(TBoardRecord& b); // links one of whose cells holds no tile
 void PurgeJumps(TBoardRecord& b); // pairs with an end off a block or facing a block
 void PurgeTurns(TBoardRecord& b); // turns without a valid shape

@@ -23,9 +23,10 @@ TAnswer TMessageBoxPrompts::AskYesNoCancel(const QString& text) {
                                           QMessageBox::Yes));
 }
 
-TAnswer TMessageBoxPrompts::AskYesNo(const QString& text) {
+TAnswer TMessageBoxPrompts::AskYesNo(const QString& text, TAnswer byDefault) {
     // Closing the box without an answer counts as No: nothing gets overwritten.
-    const int b = QMessageBox::question(parent_, kCaption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const int b = QMessageBox::question(parent_, kCaption, text, QMessageBox::Yes | QMessageBox::No,
+                                        byDefault == TAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     return b == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
 }
 

@@ -18,8 +18,8 @@ class IPrompts {
     virtual ~IPrompts() = default;
     // Save questions: Yes, No and Cancel, question icon, caption "Board Editor".
     virtual TAnswer AskYesNoCancel(const QString& text) = 0;
-    // Overwrite questions: Yes and No.
-    virtual TAnswer AskYesNo(const QString& text) = 0;
+    // Overwrite questions and the like: Yes and No; `byDefault` is the button Enter chooses.
+    virtual TAnswer AskYesNo(const QString& text, TAnswer byDefault = TAnswer::Yes) = 0;
     // Limits: warning icon, OK, caption "Board Editor".
     virtual void Warn(const QString& text) = 0;
     // A plain message with an OK button, captioned with the application's title.
@@ -33,7 +33,7 @@ class TMessageBoxPrompts : public IPrompts {
   public:
     explicit TMessageBoxPrompts(QWidget* parent) : parent_(parent) {}
     TAnswer AskYesNoCancel(const QString& text) override;
-    TAnswer AskYesNo(const QString& text) override;
+    TAnswer AskYesNo(const QString& text, TAnswer byDefault = TAnswer::Yes) override;
     void Warn(const QString& text) override;
     void Message(const QString& text) override;
     void Error(const QString& text) override;

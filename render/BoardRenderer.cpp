@@ -117,6 +117,7 @@ void TBoardRenderer::DrawBoard(const TBoardRecord& board, bool full, const QStri
     LinkHalfMasks(board, links);
     if (Flags.TestModeActive) std::memset(links, 0, sizeof links);
 
+    drawn_ = full ? QRect(0, 0, kCellPixels * std::max(w, 0), kCellPixels * std::max(h, 0)) : QRect();
     QPainter p(&surface_);
     if (full) {
         ForgetShown();
@@ -212,6 +213,7 @@ void TBoardRenderer::DrawBoard(const TBoardRecord& board, bool full, const QStri
             const uint16_t want = uint16_t((t <= kMaxTileCode ? t : 0) | links[x][y] << 8);
             if (shown_[x][y] == want) continue;
             Put(p, X0(x), Y0(y), tileImage(x, y));
+            drawn_ |= QRect(X0(x), Y0(y), kCellPixels, kCellPixels);
             for (int s = 1; s <= 4; ++s)
                 if (links[x][y] & (1u << s))
                     Put(p, X0(x) + kLinkHalfPlace[s].X, Y0(y) + kLinkHalfPlace[s].Y, g.LinkHalves[s][2]);
@@ -221,6 +223,7 @@ void TBoardRenderer::DrawBoard(const TBoardRecord& board, bool full, const QStri
     for (int x = 1; x <= kMaxWidth; ++x)
         for (int y = 1; y <= kMaxHeight; ++y) {
             if (links[x][y] == 0 || (inField(x, y) && cells.At(x, y) == 0)) continue;
+            drawn_ |= QRect(X0(x), Y0(y), kCellPixels, kCellPixels);
             for (int s = 1; s <= 4; ++s)
                 if (links[x][y] & (1u << s))
                     Put(p, X0(x) + kLinkHalfPlace[s].X, Y0(y) + kLinkHalfPlace[s].Y, g.LinkHalves[s][2]);

@@ -7,6 +7,7 @@
 #include "model/board.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +67,10 @@ class TBoardRenderer {
     void DrawBoard(const TBoardRecord& board, bool full, const QString& boardFileName = QString(),
                    bool boardModified = false);
 
+    // The surface pixels the last DrawBoard painted: the whole board area after a full redraw,
+    // the repainted cells after a partial one (empty when nothing had changed).
+    QRect LastDrawnRect() const { return drawn_; }
+
     // Overlay marks at 1-based board cell (x, y); marks off the surface, sides and corners
     // outside 1..4 and styles the pool has no picture for draw nothing.
     void DrawJumpMark(int x, int y, int side, int style);   // style 1 or 2
@@ -90,6 +95,7 @@ class TBoardRenderer {
 
     TGraphicsPool pool_;
     QImage surface_;
+    QRect drawn_;
     uint16_t shown_[kGridColumns][kGridRows];
 };
 

@@ -40,7 +40,7 @@ struct TScriptedPrompts : IPrompts {
         return a;
     }
     TAnswer AskYesNoCancel(const QString& text) override { return Next("YesNoCancel", text); }
-    TAnswer AskYesNo(const QString& text) override { return Next("YesNo", text); }
+    TAnswer AskYesNo(const QString& text, TAnswer = TAnswer::Yes) override { return Next("YesNo", text); }
     void Warn(const QString& text) override { Log.push_back("Warn: " + text.toStdString()); }
     void Message(const QString& text) override { Log.push_back("Message: " + text.toStdString()); }
     void Error(const QString& text) override { Log.push_back("Error: " + text.toStdString()); }
