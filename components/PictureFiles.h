@@ -10,7 +10,9 @@ namespace quindelo {
 
 // Reads a BMP file (by content, whatever its name). Throws PictureError naming the file.
 QImage ReadBmpFile(const QString& path);
-// Decodes BMP data held in memory; `name` starts the error message.
+// Decodes BMP data held in memory; `name` starts the error message. Damaged data is refused,
+// never drawn with made-up pixels: a file shorter than its headers promise, broken run-length
+// data, palette indices outside the palette. Pixels that run-length data skips get colour 0.
 QImage DecodeBmp(const QByteArray& data, const QString& name);
 // Reads and decodes a JPEG file. Throws PictureError naming the file.
 QImage ReadJpegFile(const QString& path);

@@ -37,14 +37,14 @@ void TBoardImage::SetBoardArea(int width, int height) {
     update();
 }
 
-void TBoardImage::UpdatePixels(const QRect& surfaceRect) {
+void TBoardImage::UpdatePixels(const QRect& surfaceRect, bool now) {
     const qreal s = Scale();
-    if (s == 1) {
-        update(surfaceRect);
-        return;
-    }
-    const QRectF r(surfaceRect.x() * s, surfaceRect.y() * s, surfaceRect.width() * s, surfaceRect.height() * s);
-    update(r.toAlignedRect());
+    const QRect r = s == 1 ? surfaceRect
+                           : QRectF(surfaceRect.x() * s, surfaceRect.y() * s, surfaceRect.width() * s,
+                                    surfaceRect.height() * s)
+                                 .toAlignedRect();
+    if (now && isVisible()) repaint(r);
+    else update(r);
 }
 
 QPoint TBoardImage::SurfacePixel(const QPointF& position) const {

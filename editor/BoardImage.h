@@ -18,8 +18,8 @@ class TBoardImage : public QWidget {
     void SetBoardArea(int width, int height);
     int AreaWidth() const { return areaWidth_; }
     int AreaHeight() const { return areaHeight_; }
-    // Repaints the given surface pixels on the screen.
-    void UpdatePixels(const QRect& surfaceRect);
+    // Repaints the given surface pixels on the screen: soon, or at once when `now` is set.
+    void UpdatePixels(const QRect& surfaceRect, bool now = false);
     // The surface pixel under a widget position, clamped to the board area.
     QPoint SurfacePixel(const QPointF& position) const;
     // Widget size for the area at the current pixel ratio.

@@ -8,6 +8,8 @@
 #include "UnitText.h"
 #include "UnitTiles.h"
 #include "components/PictureError.h"
+#include "components/UnitAbout.h"
+#include "engine/UnitSound.h"
 #include "engine/Scramble.h"
 #include "model/UnitInfo.h"
 #include "model/UnitOpen.h"
@@ -17,6 +19,8 @@
 #include "model/edits.h"
 #include "model/elements.h"
 #include "render/AppFolders.h"
+#include "render/UnitSkin.h"
+#include "render/UnitSnapshot.h"
 #include "resources/Cursors.h"
 #include "tools/make-assets/assets.h"
 
@@ -70,6 +74,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     setWindowIcon(QIcon(":/AppIcon256.png"));
     renderer_.Chrome = this;
     state_.Engine.Host = this;
+    recovery_.ReportError = [this](const QString& text) { prompts_->Error(text); };
 
     BuildMenus();
     // Panel1 holds the tool column and the board panel; the status bar sits below it.
@@ -106,6 +111,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     connect(imageMain_, &TBoardImage::MouseUp, this, &TFormMain::ImageMainMouseUp);
     connect(imageMain_, &TBoardImage::Wheel, this, &TFormMain::FormMouseWheel);
     BuildToolColumn(panel2_);
+    aslinkHelp_ = CreateHelpLink(this);
     BuildStatusBar();
 
     TimerJump.setInterval(100);
@@ -164,8 +170,9 @@ void TFormMain::StartUp(const TStartOptions& options) {
     imageMain_->setCursor(cursors_[20]);
 
     const fs::path graphics = state_.GraphicsFolder();
-    if (!GraphicsSetExists(graphics, cfg.BoardGraphics.Raw())) cfg.BoardGraphics.SetRaw("GB - Default");
-    if (!GraphicsSetExists(graphics, cfg.TileGraphics.Raw())) cfg.TileGraphics.SetRaw("TS - Default");
+    // The names are Windows-1252 bytes in the configuration, UTF-8 for the file system.
+    if (!GraphicsSetExists(graphics, Cp1252ToUtf8(cfg.BoardGraphics.Raw()))) cfg.BoardGraphics.SetRaw("GB - Default");
+    if (!GraphicsSetExists(graphics, Cp1252ToUtf8(cfg.TileGraphics.Raw()))) cfg.TileGraphics.SetRaw("TS - Default");
     LoadStartGraphics();
     NewBoard(state_.CurrentBoard);
 
@@ -202,15 +209,18 @@ void TFormMain::StartUp(const TStartOptions& options) {
 }
 
 void TFormMain::LoadStartGraphics() {
-    const TEditorConfig& cfg = state_.EditorConfig;
+    TEditorConfig& cfg = state_.EditorConfig;
     const fs::path graphics = state_.GraphicsFolder();
     try {
-        renderer_.LoadGraphics(graphics, cfg.BoardGraphics.Raw(), cfg.TileGraphics.Raw());
+        renderer_.LoadGraphics(graphics, Cp1252ToUtf8(cfg.BoardGraphics.Raw()), Cp1252ToUtf8(cfg.TileGraphics.Raw()));
         return;
     } catch (const FileError& first) {
         // A broken configured set: the default sets, then the pictures built into the program.
+        // The configuration names what is shown.
         try {
             renderer_.LoadGraphics(graphics, "GB - Default", "TS - Default");
+            cfg.BoardGraphics.SetRaw("GB - Default");
+            cfg.TileGraphics.SetRaw("TS - Default");
             prompts_->Error(Q(std::string(first.what()) + "\nThe default graphics are used instead."));
             return;
         } catch (const FileError&) {
@@ -231,6 +241,9 @@ void TFormMain::CreateDialogs() {
     formStep_ = new TFormStep(*this);
     formTiles_ = new TFormTiles(*this);
     formText_ = new TFormText(*this);
+    formSound_ = new TFormSound(*this);
+    formAbout_ = new TFormAbout(*this);
+    formSkin_ = new TFormSkin(*this);
     formSavePat_ = new TFormSavePat(*this);
     formOpenPat_ = new TFormOpenPat(*this);
     ShowPenImage();
@@ -287,12 +300,12 @@ void TFormMain::BuildMenus() {
 
     menuTools_ = bar->addMenu("&Tools");
     AddCommand(menuTools_, "MenuDisplace", "&Displace ..", QKeySequence("F7"), &TFormMain::MenuDisplaceClick);
-    AddCommand(menuTools_, "MenuSnapShot", "S&napshot", QKeySequence("F8"), nullptr);
+    AddCommand(menuTools_, "MenuSnapShot", "S&napshot", QKeySequence("F8"), &TFormMain::MenuSnapShotClick);
     menuTools_->addSeparator();
     AddCommand(menuTools_, "MenuTest", "&Test ..", QKeySequence("F10"), &TFormMain::MenuTestClick);
 
     menuConfiguration_ = bar->addMenu("&Configuration");
-    AddCommand(menuConfiguration_, "MenuSkin", "&Graphics ..", QKeySequence("Ctrl+G"), nullptr);
+    AddCommand(menuConfiguration_, "MenuSkin", "&Graphics ..", QKeySequence("Ctrl+G"), &TFormMain::MenuSkinClick);
     menuConfiguration_->addSeparator();
     QMenu* options = menuConfiguration_->addMenu("&Test Options");
     options->setObjectName("MenuTestOptions");
@@ -302,11 +315,11 @@ void TFormMain::BuildMenus() {
           {"MenuHighlight", "Highlight &Used Elements", &TFormMain::MenuHighlightClick},
           {"MenuInvalidations", "Show &Invalidations", &TFormMain::MenuInvalidationsClick}})
         AddCommand(options, name, caption, {}, handler)->setCheckable(true);
-    AddCommand(options, "MenuSounds", "Move &Sound ..", {}, nullptr);
+    AddCommand(options, "MenuSounds", "Move &Sound ..", {}, &TFormMain::MenuSoundsClick);
 
     menuHelp_ = bar->addMenu("&Help");
-    AddCommand(menuHelp_, "MenuIndex", "&Index ..", QKeySequence("F1"), nullptr);
-    AddCommand(menuHelp_, "MenuAbout", "&About ..", {}, nullptr);
+    AddCommand(menuHelp_, "MenuIndex", "&Index ..", QKeySequence("F1"), &TFormMain::MenuIndexClick);
+    AddCommand(menuHelp_, "MenuAbout", "&About ..", {}, &TFormMain::MenuAboutClick);
 }
 
 QToolButton* TFormMain::AddToolButton(QWidget* column, const QString& name, const QString& icon,
@@ -460,9 +473,14 @@ void TFormMain::ShowPenImage() {
 
 void TFormMain::DrawBoard(bool full) {
     renderer_.DrawBoard(state_.CurrentBoard, full, Q(state_.BoardFileName), state_.BoardModified);
-    // Only what was repainted goes to the screen: a test move flushes just its cells.
+    // Only what was repainted goes to the screen: a test move flushes just its cells, at once,
+    // before anything else of the window is painted.
     if (full) imageMain_->update();
-    else if (!renderer_.LastDrawnRect().isEmpty()) imageMain_->UpdatePixels(renderer_.LastDrawnRect());
+    else if (!renderer_.LastDrawnRect().isEmpty()) imageMain_->UpdatePixels(renderer_.LastDrawnRect(), state_.TestModeActive);
+    // A test's moves and the text preview are not the author's board yet; the end of a test
+    // draws in full and records the result.
+    if (!state_.TestModeActive && !previewing_)
+        recovery_.Notice(state_.CurrentBoard, state_.BoardFileName, state_.BoardModified);
 }
 
 void TFormMain::ShowBoardArea(int width, int height) {
@@ -663,6 +681,26 @@ void TFormMain::MenuStepClick() {
     RunDialog(*formStep_, hints::Step);
 }
 
+void TFormMain::MenuSoundsClick() {
+    RunDialog(*formSound_, hints::Sounds);
+}
+
+void TFormMain::MenuIndexClick() {
+    OpenHelp(*aslinkHelp_, state_.AppFolder);
+}
+
+void TFormMain::MenuAboutClick() {
+    RunDialog(*formAbout_, "About this Board Editor ..");
+}
+
+void TFormMain::MenuSkinClick() {
+    RunDialog(*formSkin_, hints::Skin);
+}
+
+void TFormMain::MenuSnapShotClick() {
+    TakeSnapshot(*this);
+}
+
 void TFormMain::MenuSizeClick() {
     RunDialog(*formSize_, hints::Size);
 }
@@ -733,8 +771,12 @@ bool TFormMain::CloseQuery() {
 void TFormMain::closeEvent(QCloseEvent* event) {
     // Text insertion ends first, as its Close button would end it.
     if (formText_ && (formText_->isVisible() || state_.CurrentPen == PenText)) formText_->ButtonCloseClick();
-    if (CloseQuery()) event->accept();
-    else event->ignore();
+    if (CloseQuery()) {
+        recovery_.Discard(); // a cancelled close keeps the copy
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 // ---- Pens ----
@@ -844,8 +886,11 @@ void TFormMain::ImageMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     if (state_.TestModeActive) {
         // The test grid is shifted 8 pixels: the last 8 pixels of a cell belong to the next.
         const int x = (px + 8) / kCellPixels + 1, y = (py + 8) / kCellPixels + 1;
-        SetStatusText(0, QString("%1,%2").arg(x).arg(y));
         if (buttons & (Qt::LeftButton | Qt::RightButton)) SetScreenCursor(TestCursor(true));
+        // The position text is painted after the moved tiles, so that it never delays them.
+        const QString position = QString("%1,%2").arg(x).arg(y);
+        if (StatusText(0) != position)
+            QMetaObject::invokeMethod(this, [this, position] { SetStatusText(0, position); }, Qt::QueuedConnection);
         if (!state_.DragActive) return;
         int& ax = state_.DragAnchorX;
         int& ay = state_.DragAnchorY;
@@ -1102,7 +1147,7 @@ void TFormMain::MenuTestClick() {
     // The move sound of this test: the configured file, when it exists.
     TEngine& e = state_.Engine;
     e.MoveSoundPath.clear();
-    const std::string sound = state_.EditorConfig.MoveSound.Raw();
+    const std::string sound = Cp1252ToUtf8(state_.EditorConfig.MoveSound.Raw());
     if (!sound.empty()) {
         const fs::path wav = FindFileNoCase(state_.SoundsFolder(), sound + ".WAV");
         if (!wav.empty()) e.MoveSoundPath = PathToUtf8(wav);

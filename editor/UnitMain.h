@@ -6,6 +6,7 @@
 
 #include "EditorHost.h"
 #include "EditorState.h"
+#include "Recovery.h"
 #include "platform/Prompts.h"
 #include "platform/Sound.h"
 #include "render/BoardRenderer.h"
@@ -31,7 +32,11 @@ class QToolButton;
 namespace quindelo {
 
 class TBoardImage;
+class TASLink;
+class TFormAbout;
 class TFormDisplace;
+class TFormSkin;
+class TFormSound;
 class TFormInfo;
 class TFormSize;
 class TFormText;
@@ -133,6 +138,11 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void MenuSizeClick();
     void MenuDisplaceClick();
     void MenuTextClick();
+    void MenuSoundsClick();
+    void MenuIndexClick();
+    void MenuAboutClick();
+    void MenuSkinClick();
+    void MenuSnapShotClick();
     void MenuStepClick();
     void MenuTileClick();
     void MenuEmptyClick();
@@ -190,6 +200,10 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     TFormSize* FormSize() const { return formSize_; }
     TFormDisplace* FormDisplace() const { return formDisplace_; }
     TFormText* FormText() const { return formText_; }
+    TFormSound* FormSound() const { return formSound_; }
+    TFormAbout* FormAbout() const { return formAbout_; }
+    TFormSkin* FormSkin() const { return formSkin_; }
+    TRecovery& Recovery() { return recovery_; }
     QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
 
   protected:
@@ -256,9 +270,15 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     QLabel* statusPanels_[3] = {};
     std::map<int, QCursor> cursors_;
     TSoundPlayer sound_;
+    // Constructed before the start-up draws the first board.
+    TRecovery recovery_{TRecovery::DefaultFolder()};
     TFormSize* formSize_ = nullptr;
     TFormDisplace* formDisplace_ = nullptr;
     TFormText* formText_ = nullptr;
+    TFormSound* formSound_ = nullptr;
+    TFormAbout* formAbout_ = nullptr;
+    TFormSkin* formSkin_ = nullptr;
+    TASLink* aslinkHelp_ = nullptr; // hidden: opens the help page
     TFormInfo* formInfo_ = nullptr;
     TFormOpen* formOpen_ = nullptr;
     TFormSaveAs* formSaveAs_ = nullptr;

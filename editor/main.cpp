@@ -36,5 +36,7 @@ int main(int argc, char** argv) {
     main.show();
     if (!parser.positionalArguments().isEmpty())
         main.OpenBoardFile(PathFromUtf8(parser.positionalArguments().first().toStdString()));
+    // Last of all: the board a crash or a kill left unsaved.
+    main.Recovery().OfferRestore(main);
     return app.exec();
 }

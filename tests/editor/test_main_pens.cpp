@@ -7,6 +7,7 @@
 #include "tests/core/board_picture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -246,6 +247,7 @@ TEST(TestMode, DragsPushTilesAtShiftedCellBoundaries) {
     EXPECT_EQ(PatternPicture(t.Board()), "####### #..A..# #.B...# #######");
     t.Move(3 * 48 - 9, 60);
     EXPECT_EQ(PatternPicture(t.Board()), "####### #.A...# #.B...# #######");
+    QCoreApplication::processEvents(); // the position text follows the moved tiles
     EXPECT_EQ(m.StatusText(0), "3,2");
     // A diagonal step to (2, 3) counts as horizontal: the tile beside the new cell, B, goes left.
     t.Move(2 * 48 - 9, 2 * 48 - 5);

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "UnitSnapshot.h"
+
+#include "Snapshot.h"
+
+namespace quindelo {
+
+void TakeSnapshot(IEditorHost& host) {
+    TEditorState& state = host.State();
+    TBoardRenderer& renderer = host.Renderer();
+    // The flag the picture is taken with, and put back afterwards, is the editor's.
+    renderer.Flags.TestModeActive = state.TestModeActive;
+    try {
+        TakeSnapshot(renderer, state.CurrentBoard, state.AppFolder, state.BoardFileName,
+                     [&](bool testModeActive) {
+                         state.TestModeActive = testModeActive;
+                         renderer.Flags.TestModeActive = testModeActive;
+                         host.DrawBoard(false);
+                     });
+    } catch (const FileError& e) {
+        host.Prompts().Error(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace quindelo
