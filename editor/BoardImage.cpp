@@ -29,11 +29,11 @@ QSize TBoardImage::sizeHint() const {
 }
 
 void TBoardImage::SetBoardArea(int width, int height) {
-    if (width != areaWidth_ || height != areaHeight_) {
-        areaWidth_ = width;
-        areaHeight_ = height;
-        resize(sizeHint());
-    }
+    // Every drawing passes here; repainting is the business of whoever drew.
+    if (width == areaWidth_ && height == areaHeight_) return;
+    areaWidth_ = width;
+    areaHeight_ = height;
+    resize(sizeHint());
     update();
 }
 

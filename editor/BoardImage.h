@@ -15,6 +15,7 @@ class TBoardImage : public QWidget {
     TBoardImage(const QImage& surface, QWidget* parent);
 
     // Shows the top-left width x height pixels of the surface; the widget takes that size.
+    // The caller repaints what it drew.
     void SetBoardArea(int width, int height);
     int AreaWidth() const { return areaWidth_; }
     int AreaHeight() const { return areaHeight_; }

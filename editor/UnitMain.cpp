@@ -489,11 +489,11 @@ void TFormMain::ShowBoardArea(int width, int height) {
 }
 
 void TFormMain::SetCaption(const QString& caption) {
-    setWindowTitle(caption);
+    if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 void TFormMain::SetModifiedText(const QString& text) {
-    SetStatusText(1, text);
+    if (StatusText(1) != text) SetStatusText(1, text);
 }
 
 void TFormMain::SyncRenderFlags() {
@@ -1125,6 +1125,9 @@ int TFormMain::TestCursor(bool buttonHeld) const {
 }
 
 void TFormMain::SetScreenCursor(int number) {
+    // Drags ask for the same pointer on every move; only a change goes to the window system.
+    if (number != 0 && number == screenCursor_ && QApplication::overrideCursor()) return;
+    screenCursor_ = number;
     if (number == 0) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         return;

@@ -288,6 +288,7 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     TFormOpenPat* formOpenPat_ = nullptr;
     bool maximising_ = false;
     QString testSavedStatus_; // panel 2 as it was when the test began
+    int screenCursor_ = 0;
     bool shown_ = false;
     bool previewing_ = false; // the text preview is on the board for one drawing
 };
