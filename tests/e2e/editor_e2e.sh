@@ -59,8 +59,32 @@ wait_for window '^Quindelo : Board Editor \[Castle\]$' || fail "Save As did not 
 [ "$(stat -c %s "$app/Boards/Castle.BRD")" = 16296 ] || fail "Castle.BRD not written"
 "$tool" info "$app/Boards/Castle.BRD" --json | grep -q '"tiles":1' || fail "the saved board lacks the tile"
 
-# Exit through the menu: open File with a click, then choose Exit with the keyboard.
+# A jump pair placed with two clicks (F3, the right face of (2,3), the left face of (4,3)), the
+# pair lit up under the pointer, then saved with Ctrl+S.
 wid=$(window '^Quindelo : Board Editor \[Castle\]$')
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+cell() { echo $((X + bx + 48 * ($1 - 1) + $3)) $((Y + by + 48 * ($2 - 1) + $4)); }
+xdotool windowfocus --sync "$wid"
+xdotool key F3
+sleep 0.3
+xdotool mousemove $(cell 2 3 44 24) click 1
+sleep 0.3
+xdotool mousemove $(cell 4 3 4 24) click 1
+sleep 0.3
+xdotool mousemove $(cell 3 5 24 24)
+sleep 0.3
+import -window "$wid" -crop 48x48+$((bx + 48))+$((by + 96)) "$work/plain.png"
+xdotool mousemove $(cell 2 3 44 24)
+sleep 0.3
+import -window "$wid" -crop 48x48+$((bx + 48))+$((by + 96)) "$work/hover.png"
+cmp -s <(/usr/bin/convert "$work/plain.png" rgb:-) <(/usr/bin/convert "$work/hover.png" rgb:-) && fail "no hover feedback on the jump end"
+xdotool key ctrl+s
+wait_for window '^Quindelo : Board Editor \[Castle\]$' || fail "title lost after Ctrl+S"
+sleep 0.5
+"$tool" info "$app/Boards/Castle.BRD" --json | grep -q '"jumps":1' || fail "the jump pair was not saved"
+"$tool" check "$app/Boards/Castle.BRD" >/dev/null || fail "check finds problems in the saved board"
+
+# Exit through the menu: open File with a click, then choose Exit with the keyboard.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove $((X + 15)) $((Y + 10)) click 1
 sleep 0.3
