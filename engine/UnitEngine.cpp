@@ -15,13 +15,18 @@ bool HasTile(const TBoardRecord& b, int x, int y) {
     return b.Pattern.Tiles.At(x, y) != 0;
 }
 
-} // namespace
-
-void ClearCellList(TCellList& list) {
-    std::memset(&list, 0, sizeof list);
+template <size_t N> void SetCell(uint64_t (&bits)[N], int x, int y) {
+    const int o = kGridRows * x + y;
+    bits[o >> 6] |= uint64_t(1) << (o & 63);
+}
+template <size_t N> bool CellSet(const uint64_t (&bits)[N], int x, int y) {
+    if (!OnGrid(x, y)) return false;
+    const int o = kGridRows * x + y;
+    return (bits[o >> 6] >> (o & 63)) & 1;
 }
 
-int FindEntry(const TCellList& list, int x, int y, int code) {
+// The list operations, visible to the compiler where the engine uses them.
+inline int Find(const TCellList& list, int x, int y, int code) {
     for (int i = 0; i < list.Count; ++i) {
         const TCellEntry& e = list.Entries[i];
         if (e.X == x && e.Y == y && e.Code == code) return i + 1;
@@ -29,13 +34,39 @@ int FindEntry(const TCellList& list, int x, int y, int code) {
     return 0;
 }
 
-bool AddEntry(TCellList& list, int x, int y, int code) {
+inline bool Add(TCellList& list, int x, int y, int code) {
     // Entries hold bytes: coordinates one step off the grid wrap as the record's bytes would.
     const uint8_t bx = uint8_t(x), by = uint8_t(y), bc = uint8_t(code);
-    if (FindEntry(list, bx, by, bc)) return true;
+    if (Find(list, bx, by, bc)) return true;
     if (list.Count >= kCellListSize) return false;
     list.Entries[list.Count++] = {bx, by, bc};
     return true;
+}
+
+// The same bytes as ClearCellList: entries past Count are zero already, since only Add writes
+// there, so a move clears only what the last one used.
+void ResetCellList(TCellList& list) {
+    constexpr int kFew = 16; // cleared with a few fixed stores
+    const int used = list.Count < 0 ? kCellListSize : list.Count > kCellListSize ? kCellListSize : list.Count;
+    if (used <= kFew)
+        std::memset(list.Entries, 0, sizeof(TCellEntry) * kFew);
+    else
+        std::memset(list.Entries, 0, sizeof(TCellEntry) * size_t(used));
+    list.Count = 0;
+}
+
+} // namespace
+
+void ClearCellList(TCellList& list) {
+    std::memset(&list, 0, sizeof list);
+}
+
+int FindEntry(const TCellList& list, int x, int y, int code) {
+    return Find(list, x, y, code);
+}
+
+bool AddEntry(TCellList& list, int x, int y, int code) {
+    return Add(list, x, y, code);
 }
 
 std::string OverflowMessage(int x, int y, int dir) {
@@ -69,14 +100,62 @@ TEngine::TEngine() {
     Report = {};
 }
 
+void TEngine::NoteElements() {
+    Links = LinkCount(Board->Pattern);
+    Jumps = JumpCount(*Board);
+    Turns = TurnCount(*Board);
+    if (Links) {
+        std::memset(LinkEnds, 0, sizeof LinkEnds);
+        for (int l = 0; l < Links; ++l) {
+            const TLink& k = Board->Pattern.Links[l];
+            if (k.X1 <= kMaxWidth && k.Y1 <= kMaxHeight) SetCell(LinkEnds, k.X1, k.Y1);
+            if (k.X2 <= kMaxWidth && k.Y2 <= kMaxHeight) SetCell(LinkEnds, k.X2, k.Y2);
+        }
+    }
+    if (Turns) {
+        // The bend cell each turn marks, as TurnAt would find it (turns off 1..20 x 1..15 mark none).
+        std::memset(RisingMarks, 0, sizeof RisingMarks);
+        std::memset(FallingMarks, 0, sizeof FallingMarks);
+        for (int i = 0; i < Turns; ++i) {
+            const TTurn& t = Board->Turns[i];
+            if (t.X < 1 || t.X > kMaxWidth || t.Y < 1 || t.Y > kMaxHeight) continue;
+            switch (t.Corner) {
+            case CornerTopRight:
+                SetCell(RisingMarks, t.X + 1, t.Y - 1);
+                break;
+            case CornerBottomLeft:
+                SetCell(RisingMarks, t.X - 1, t.Y + 1);
+                break;
+            case CornerBottomRight:
+                SetCell(FallingMarks, t.X + 1, t.Y + 1);
+                break;
+            case CornerTopLeft:
+                SetCell(FallingMarks, t.X - 1, t.Y - 1);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+// IsLinkEndInRange on the board's pattern.
+bool TEngine::LinkEndAt(int x, int y) const {
+    return Links && x <= kMaxWidth && y <= kMaxHeight && CellSet(LinkEnds, x, y);
+}
+
+bool TEngine::Partner(int x, int y, int s, int& px, int& py, int& ps) const {
+    return Jumps && JumpPartner(*Board, x, y, s, px, py, ps);
+}
+
 // A turn whose mark touches C's bottom-left or top-right corner (the diagonal rising to the right).
 bool TEngine::HasRisingMark(int x, int y) const {
-    return TurnAt(*Board, x - 1, y + 1, CornerTopRight) || TurnAt(*Board, x + 1, y - 1, CornerBottomLeft);
+    return Turns && CellSet(RisingMarks, x, y);
 }
 
 // A turn whose mark touches C's top-left or bottom-right corner.
 bool TEngine::HasFallingMark(int x, int y) const {
-    return TurnAt(*Board, x - 1, y - 1, CornerBottomRight) || TurnAt(*Board, x + 1, y + 1, CornerTopLeft);
+    return Turns && CellSet(FallingMarks, x, y);
 }
 
 bool TEngine::IsBendCell(int x, int y) const {
@@ -84,15 +163,16 @@ bool TEngine::IsBendCell(int x, int y) const {
 }
 
 void TEngine::LinkedGroup(const TPattern& p, int ax, int ay, uint8_t code) {
-    ClearCellList(GroupScratch);
-    if (!AddEntry(GroupScratch, ax, ay, code)) ListFull = true;
-    const int links = LinkCount(p);
+    ResetCellList(GroupScratch);
+    if (!Add(GroupScratch, ax, ay, code)) ListFull = true;
+    // During a move the pattern is the board's, whose links were counted when the move began.
+    const int links = Board && &p == &Board->Pattern ? Links : LinkCount(p);
     for (int i = 0; i < GroupScratch.Count; ++i) {
         const TCellEntry e = GroupScratch.Entries[i];
         for (int l = 0; l < links; ++l) {
             const TLink& k = p.Links[l];
-            if (k.X1 == e.X && k.Y1 == e.Y && !AddEntry(GroupScratch, k.X2, k.Y2, code)) ListFull = true;
-            if (k.X2 == e.X && k.Y2 == e.Y && !AddEntry(GroupScratch, k.X1, k.Y1, code)) ListFull = true;
+            if (k.X1 == e.X && k.Y1 == e.Y && !Add(GroupScratch, k.X2, k.Y2, code)) ListFull = true;
+            if (k.X2 == e.X && k.Y2 == e.Y && !Add(GroupScratch, k.X1, k.Y1, code)) ListFull = true;
         }
     }
 }
@@ -109,7 +189,7 @@ void TEngine::QueueLinkedGroup(int ax, int ay, uint8_t d, bool overwrite) {
             }
         if (found >= 0) {
             if (overwrite) WalkQueue.Entries[found].Code = d;
-        } else if (!AddEntry(WalkQueue, e.X, e.Y, d)) {
+        } else if (!Add(WalkQueue, e.X, e.Y, d)) {
             ListFull = true;
         }
     }
@@ -162,15 +242,15 @@ TEngine::WalkEnd TEngine::BlockStep(int& px, int& py, uint8_t& d) {
             if (!InsideBoard(*Board, cx + StepX(o.NewDir), cy + StepY(o.NewDir))) return Refuse(px, py, d);
             // Both records of the mark kind are noted; only those that exist get highlighted.
             if (o.Rising) {
-                AddEntry(UsedTurns, cx - 1, cy + 1, CornerTopRight);
-                AddEntry(UsedTurns, cx + 1, cy - 1, CornerBottomLeft);
+                Add(UsedTurns, cx - 1, cy + 1, CornerTopRight);
+                Add(UsedTurns, cx + 1, cy - 1, CornerBottomLeft);
             } else {
-                AddEntry(UsedTurns, cx - 1, cy - 1, CornerBottomRight);
-                AddEntry(UsedTurns, cx + 1, cy + 1, CornerTopLeft);
+                Add(UsedTurns, cx - 1, cy - 1, CornerBottomRight);
+                Add(UsedTurns, cx + 1, cy + 1, CornerTopLeft);
             }
-            if (const int m = FindEntry(MoveList, uint8_t(cx), uint8_t(cy), d))
+            if (const int m = Find(MoveList, uint8_t(cx), uint8_t(cy), d))
                 MoveList.Entries[m - 1].Code = o.NewDir;
-            if (const int w = FindEntry(WalkQueue, uint8_t(cx), uint8_t(cy), d)) {
+            if (const int w = Find(WalkQueue, uint8_t(cx), uint8_t(cy), d)) {
                 WalkQueue.Entries[w - 1].Code = o.NewDir;
                 QueueLinkedGroup(cx, cy, o.NewDir, true);
             }
@@ -180,12 +260,11 @@ TEngine::WalkEnd TEngine::BlockStep(int& px, int& py, uint8_t& d) {
         }
     }
 
-    if (IsLinkEndInRange(Board->Pattern, cx, cy)) return Refuse(px, py, d); // linked tiles never jump
+    if (LinkEndAt(cx, cy)) return Refuse(px, py, d); // linked tiles never jump
 
     int jx, jy, js;
-    if (JumpPartner(*Board, px, py, OppositeDirection(d), jx, jy, js)) {
-        if (!AddEntry(UsedJumps, px, py, OppositeDirection(d)) || !AddEntry(UsedJumps, jx, jy, js))
-            ListFull = true;
+    if (Partner(px, py, OppositeDirection(d), jx, jy, js)) {
+        if (!Add(UsedJumps, px, py, OppositeDirection(d)) || !Add(UsedJumps, jx, jy, js)) ListFull = true;
         // A mouth facing out of the board would carry the tile off it.
         if (!InsideBoard(*Board, FrontX(jx, js), FrontY(jy, js))) return Refuse(px, py, d);
         d = uint8_t(js);
@@ -210,7 +289,7 @@ TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
             continue;
         }
         if (!HasTile(b, px, py)) {
-            if (!AddEntry(MoveList, sx, sy, kCodeVacated)) ListFull = true;
+            if (!Add(MoveList, sx, sy, kCodeVacated)) ListFull = true;
             LastStopX = px, LastStopY = py;
             return WalkEnd::Normal;
         }
@@ -228,8 +307,14 @@ TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
         // A cell may be crossed two ways only where a turn bends one path onto the other.
         if ((moving & ~(1u << d)) && !IsBendCell(px, py)) return Refuse(px, py, InvalidationCrossing);
 
-        if (IsLinkEndInRange(b.Pattern, px, py)) QueueLinkedGroup(px, py, d, false);
-        if (!moving && !AddEntry(MoveList, px, py, d)) ListFull = true;
+        if (LinkEndAt(px, py)) QueueLinkedGroup(px, py, d, false);
+        // With no entry for this cell in any direction there is nothing for Add to find.
+        if (!moving) {
+            if (MoveList.Count < kCellListSize)
+                MoveList.Entries[MoveList.Count++] = {uint8_t(px), uint8_t(py), d};
+            else
+                ListFull = true;
+        }
         // The ring keeps ordinary slides on the board; a hand-made board may lack it.
         if (!InsideBoard(b, px + StepX(d), py + StepY(d))) return Refuse(px, py, d);
         px += StepX(d), py += StepY(d);
@@ -241,7 +326,10 @@ bool TEngine::Apply() {
     TBoardRecord& b = *Board;
     ++BatchMoves;
     std::memcpy(&WorkPattern, &b.Pattern, sizeof WorkPattern);
-    ClearPattern(ArrivalCount);
+    // ArrivalCount all 0 again: only the cells the last move counted in hold anything.
+    for (int i = 0; i < ArrivalCells; ++i)
+        (&ArrivalCount.Tiles.Bytes[0][0])[Arrivals[i]] = 0;
+    ArrivalCells = 0;
 
     for (int i = 0; i < MoveList.Count; ++i) {
         const TCellEntry& e = MoveList.Entries[i];
@@ -257,15 +345,16 @@ bool TEngine::Apply() {
         int qx = e.X + StepX(d), qy = e.Y + StepY(d);
         if (IsBlock(b, qx, qy)) {
             int jx, jy, js;
-            if (!JumpPartner(b, qx, qy, OppositeDirection(d), jx, jy, js)) continue;
+            if (!Partner(qx, qy, OppositeDirection(d), jx, jy, js)) continue;
             qx = FrontX(jx, js), qy = FrontY(jy, js);
         }
         WorkPattern.Tiles.Set(qx, qy, b.Pattern.Tiles.At(e.X, e.Y));
         const uint8_t arrived = uint8_t(ArrivalCount.Tiles.At(qx, qy) + 1);
         ArrivalCount.Tiles.Set(qx, qy, arrived);
+        if (arrived == 1 && OnGrid(qx, qy)) Arrivals[ArrivalCells++] = uint16_t(kGridRows * qx + qy);
         // Checked on the whole grid: two tiles meeting in a cell beyond the board would lose one.
         if (arrived > 1 && OnGrid(qx, qy)) collision = true;
-        if (IsLinkEndInRange(b.Pattern, e.X, e.Y)) {
+        if (LinkEndAt(e.X, e.Y)) {
             for (int l = 0; l < links; ++l) {
                 const TLink& from = b.Pattern.Links[l];
                 TLink& to = WorkPattern.Links[l];
@@ -311,11 +400,12 @@ bool TEngine::MoveTile(TBoardRecord& b, int x, int y, int d) {
     if (IsBlock(b, x, y) || !HasTile(b, x, y)) return false;
 
     Board = &b;
+    NoteElements();
     ListFull = false;
-    ClearCellList(MoveList);
-    ClearCellList(UsedJumps);
-    ClearCellList(UsedTurns);
-    ClearCellList(WalkQueue);
+    ResetCellList(MoveList);
+    ResetCellList(UsedJumps);
+    ResetCellList(UsedTurns);
+    ResetCellList(WalkQueue);
 
     WalkEnd end = Walk(x, y, uint8_t(d));
     // Walks may append to the queue and redirect entries not yet taken.

@@ -125,9 +125,22 @@ class TEngine {
     bool HasRisingMark(int x, int y) const;
     bool HasFallingMark(int x, int y) const;
 
+    // The element lists do not change during a move: their lengths and the cells holding link
+    // ends are noted once per move.
+    void NoteElements();
+    bool LinkEndAt(int x, int y) const;
+    bool Partner(int x, int y, int s, int& px, int& py, int& ps) const;
+
     TBoardRecord* Board = nullptr;
     bool ListFull = false; // an addition to a work list was dropped
     int LastStopX = 0, LastStopY = 0;
+    int Links = 0, Jumps = 0, Turns = 0;
+    static constexpr int kGridWords = (kGridColumns * kGridRows + 63) / 64;
+    uint64_t LinkEnds[kGridWords] = {};
+    uint64_t RisingMarks[kGridWords] = {}, FallingMarks[kGridWords] = {};
+    // Cells of ArrivalCount the last applied move counted in; all others hold 0.
+    uint16_t Arrivals[kCellListSize] = {};
+    int ArrivalCells = 0;
 };
 
 } // namespace quindelo

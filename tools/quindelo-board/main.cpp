@@ -20,10 +20,16 @@ constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
                                       play moves with the game's sliding rules
   scramble BOARD.BRD --seed N --out OUT.BRD [--json]
                                       shuffle the board by random legal moves
+  analyse BOARD.BRD [--max-positions N] [--json]
+                                      search every position play reaches: dead ends, longest
+                                      way back, how far the scramble goes
+  solve BOARD.BRD (--seed N | --from OTHER.BRD) [--max-positions N] [--json]
+                                      the fewest moves from the scrambled board back to its pattern
   render BOARD.BRD --out OUT.png [--app-folder DIR] [--graphics NAME] [--tiles NAME] [--test-mode]
                                       draw the board as a PNG picture
 
-Exit status: 0 success, 1 a failure or a faulty board, 2 a usage error.
+Exit status: 0 success, 1 a failure, a faulty board or no solution, 2 a usage error,
+3 the search limit reached.
 )";
 
 } // namespace
@@ -54,6 +60,8 @@ int main(int argc, char** argv) {
         if (command == "move") return RunMove(args);
         if (command == "scramble") return RunScramble(args);
         if (command == "render") return RunRender(args);
+        if (command == "analyse" || command == "analyze") return RunAnalyse(args);
+        if (command == "solve") return RunSolve(args);
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& e) {
         std::cerr << "quindelo-board: " << e.what() << "\n\n" << kUsage;

@@ -48,6 +48,8 @@ int RunCheck(const Args& args);
 int RunMove(const Args& args);
 int RunScramble(const Args& args);
 int RunRender(const Args& args);
+int RunAnalyse(const Args& args);
+int RunSolve(const Args& args);
 
 // Whether some single move changes the board's pattern (nullopt where the engine is absent).
 std::optional<bool> CanScrambleBoard(const TBoardRecord& b);

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// The position search: positions expanded and successors generated a second beside the MoveTile
+// calls the search makes in the same run, the same calls made bare, bytes per stored position,
+// and the analysis of every sample board.
+#include "engine/Scramble.h"
+#include "engine/Solver.h"
+#include "engine/UnitEngine.h"
+#include "model/elements.h"
+#include "tools/make-assets/samples.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace quindelo;
+
+// Twelve tiles of different codes and four spaces in a 4 x 4 field.
+std::unique_ptr<TBoardRecord> Board12() {
+    auto b = std::make_unique<TBoardRecord>();
+    std::memset(b.get(), 0, sizeof *b);
+    NewBoard(*b);
+    b->Width = b->Height = 6;
+    for (int x = 1; x <= 6; ++x)
+        for (int y = 1; y <= 6; ++y) {
+            const bool ring = x == 1 || y == 1 || x == 6 || y == 6;
+            b->Cells.Set(x, y, ring);
+            const int i = (y - 2) * 4 + (x - 2);
+            if (!ring && i < 12) b->Pattern.Tiles.Set(x, y, uint8_t(i + 1));
+        }
+    return b;
+}
+
+// Rates over the benchmark's CPU time, which a busy machine disturbs least.
+void Report(benchmark::State& state, const TAnalysis& a, uint64_t runs) {
+    auto rate = [&](uint64_t n) { return benchmark::Counter(double(n * runs), benchmark::Counter::kIsRate); };
+    state.counters["expanded/s"] = rate(a.Expanded);
+    state.counters["successors/s"] = rate(a.Moves);
+    state.counters["MoveTile/s"] = rate(a.MoveTileCalls);
+    state.counters["bytes/position"] = double(a.Bytes) / double(a.Positions);
+    state.counters["positions"] = double(a.Positions);
+}
+
+// The search from the solved 12-tile board until it holds Arg positions.
+void BM_Search_Tiles12(benchmark::State& state) {
+    const auto b = Board12();
+    TAnalysis a;
+    for (auto _ : state) {
+        TBoardAnalyser analyser(*b);
+        TSearchLimits limits;
+        limits.MaxPositions = uint64_t(state.range(0));
+        a = analyser.Run(limits);
+    }
+    Report(state, a, state.iterations());
+}
+BENCHMARK(BM_Search_Tiles12)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The MoveTile calls of the first positions that search expands, made bare: every tile cell in
+// every direction, the pattern put back after each call that changed it.
+void BM_SameCallsBare_Tiles12(benchmark::State& state) {
+    auto b = Board12();
+    TEngine e;
+    e.Scrambling = true;
+    // The positions in the search's order: a breadth-first walk over the same moves.
+    std::vector<TPattern> positions{b->Pattern};
+    {
+        TPositionCodec codec(*b, b->Pattern);
+        TPositionSet seen(codec.Words());
+        std::vector<uint64_t> key(size_t(codec.Words()));
+        bool added = false;
+        codec.Encode(b->Pattern, key.data());
+        seen.Insert(key.data(), TPositionSet::Hash(key.data(), codec.Words()), added);
+        for (size_t i = 0; i < positions.size() && positions.size() < 20000; ++i)
+            for (int x = 2; x <= 5; ++x)
+                for (int y = 2; y <= 5; ++y)
+                    for (int d = DirLeft; d <= DirDown; ++d) {
+                        b->Pattern = positions[i];
+                        if (!b->Pattern.Tiles.At(x, y) || !e.MoveTile(*b, x, y, d)) continue;
+                        codec.Encode(b->Pattern, key.data());
+                        seen.Insert(key.data(), TPositionSet::Hash(key.data(), codec.Words()), added);
+                        if (added) positions.push_back(b->Pattern);
+                    }
+    }
+    uint64_t calls = 0, expanded = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const TPattern& p = positions[next];
+        next = (next + 1) % positions.size();
+        b->Pattern = p;
+        for (int x = 2; x <= 5; ++x)
+            for (int y = 2; y <= 5; ++y) {
+                if (!p.Tiles.Bytes[x][y]) continue;
+                for (int d = DirLeft; d <= DirDown; ++d) {
+                    ++calls;
+                    if (e.MoveTile(*b, x, y, d)) b->Pattern = p;
+                }
+            }
+        ++expanded;
+    }
+    state.counters["MoveTile/s"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate);
+    state.counters["expanded/s"] = benchmark::Counter(double(expanded), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SameCallsBare_Tiles12);
+
+// Memory of the position set alone: Arg distinct keys of the 12-tile board's size.
+void BM_PositionSet_Insert(benchmark::State& state) {
+    const auto b = Board12();
+    const TPositionCodec codec(*b, b->Pattern);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        TPositionSet set(codec.Words());
+        std::vector<uint64_t> key(size_t(codec.Words()), 0);
+        bool added = false;
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            key[0] = uint64_t(i) * 0x9E3779B97F4A7C15ull;
+            set.Insert(key.data(), TPositionSet::Hash(key.data(), codec.Words()), added);
+        }
+        bytes = set.Bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes/position"] = double(bytes) / double(state.range(0));
+    state.counters["inserts/s"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PositionSet_Insert)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// analyse on each sample board, capped as the tool caps it by default.
+void BM_AnalyseSample(benchmark::State& state) {
+    const auto defs = samples::SampleDefinitions();
+    const auto b = samples::BuildSample(defs[size_t(state.range(0))]);
+    state.SetLabel(defs[size_t(state.range(0))].file);
+    TAnalysis a;
+    for (auto _ : state) {
+        TBoardAnalyser analyser(*b);
+        TSearchLimits limits;
+        a = analyser.Run(limits);
+    }
+    Report(state, a, 1);
+    state.counters["complete"] = a.Complete();
+    state.counters["diameter"] = a.Diameter;
+    state.counters["deadEnds"] = double(a.DeadEnds);
+}
+BENCHMARK(BM_AnalyseSample)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

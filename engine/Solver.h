@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// Searching the positions a board reaches by play: breadth-first from its pattern (the analysis)
+// and the shortest way from one position to another (the solver).
+//
+// A position is what SamePattern compares: the tiles of the board's cells and the link list.
+// A move is one drag step: MoveStep calls of MoveTile(x, y, d) with the same arguments, as test
+// mode makes them; a step that leaves the pattern as it was is no move. Plain C++, no Qt; the
+// engine runs with Scrambling on and no host.
+#pragma once
+
+#include "UnitEngine.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quindelo {
+
+// One MoveTile call of a replay: the tile in (X, Y) pushed towards D.
+struct TSearchMove {
+    int X, Y, D;
+    bool operator==(const TSearchMove&) const = default;
+};
+
+struct TSearchProgress {
+    uint64_t Positions; // stored so far
+    uint64_t Expanded;  // positions whose moves have all been tried
+    int Depth;          // moves from the start of the layer being expanded
+    double Seconds;
+};
+
+struct TSearchLimits {
+    uint64_t MaxPositions = 2000000; // stored positions, both directions together
+    double MaxSeconds = 0;           // 0 for no time limit
+    // Called on the searching thread about ten times a second.
+    std::function<void(const TSearchProgress&)> Progress;
+    // May be set from any thread; the search stops at the next position.
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
+enum class TSearchEnd { Complete, PositionLimit, TimeLimit, Cancelled };
+
+// Positions packed into fixed-size keys of 64-bit words: the cells that can ever hold a tile, a
+// few bits each (an index into the tile codes present), then the link ends that can move, as
+// indices of those cells. Everything else in a reachable pattern stays as in the reference.
+class TPositionCodec {
+  public:
+    // `other`, when given, is a second pattern that must be encodable too (its codes and the block
+    // cells holding its tiles are tracked).
+    TPositionCodec(const TBoardRecord& b, const TPattern& reference, const TPattern* other = nullptr);
+
+    int Words() const { return KeyWords; }
+    int Bits() const { return TotalBits; }
+    int TrackedCells() const { return int(CellOffsets.size()); }
+    // False when p holds a code or a link end the key has no room for.
+    bool Encode(const TPattern& p, uint64_t* key) const;
+    // p becomes the reference with the key's tiles and link ends.
+    void Decode(const uint64_t* key, TPattern& p) const;
+    // Encodable and equal to the reference outside the tracked part: only then can p be reached.
+    bool Agrees(const TPattern& p) const;
+
+  private:
+    TPattern Reference;
+    std::vector<uint16_t> CellOffsets; // byte offsets into TGrid::Bytes
+    std::vector<uint16_t> CellIndex;   // offset -> tracked cell index, 0xFFFF when untracked
+    uint8_t CodeIndex[256];            // tile code -> symbol, 0xFF when absent
+    std::vector<uint8_t> CodeOf;       // symbol -> tile code
+    std::vector<uint8_t> LinkEnds;     // 2 * link + end of the tracked ends
+    int CellBits = 0, EndBits = 0, TotalBits = 0, KeyWords = 1;
+};
+
+// A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks
+// (ids are dense, in insertion order), the table holds 32-bit ids with 32 bits of hash and
+// doubles when it is 70 % full. Each position also carries one word for the search.
+class TPositionSet {
+  public:
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+
+    explicit TPositionSet(int words);
+    static uint64_t Hash(const uint64_t* key, int words);
+
+    uint32_t Size() const { return Count; }
+    uint32_t Find(const uint64_t* key, uint64_t hash) const;
+    // Starts loading the table where a later Find or Insert of that hash looks first.
+    void Prefetch(uint64_t hash) const;
+    // The id of the key, added when absent (`added` tells which).
+    uint32_t Insert(const uint64_t* key, uint64_t hash, bool& added);
+    const uint64_t* Key(uint32_t id) const;
+    uint64_t& Data(uint32_t id);
+    uint64_t Data(uint32_t id) const;
+    size_t Bytes() const;
+
+  private:
+    static constexpr int kChunkBits = 15;
+    uint64_t* Slot(uint32_t id) const;
+    void Grow();
+
+    int Words;
+    uint32_t Count = 0;
+    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // (Words + 1) words a position
+    std::vector<uint64_t> Table;                     // (hash >> 32) << 32 | (id + 1); 0 empty
+    uint64_t Mask;
+};
+
+// Whether every move can be undone by one move back, whatever the position: true for boards
+// without links, jump pairs and turns, where a move is a push along a straight row that the last
+// tile of the row pushes back.
+bool MovesReversibleByConstruction(const TBoardRecord& b);
+
+struct TAnalysis {
+    TSearchEnd End = TSearchEnd::Complete;
+    uint64_t Positions = 0;     // reached from the solved position
+    uint64_t Expanded = 0;      // positions whose moves were all tried
+    uint64_t Moves = 0;         // moves of the expanded positions
+    uint64_t MoveTileCalls = 0; // made by the search, checks of moves back included
+    int Depth = 0;              // moves from solved to the farthest position reached
+    int64_t DeadEnds = 0;       // positions shown unable to get back to solved; -1 unknown
+    int64_t Undecided = 0;      // positions whose way back may lie beyond the cut
+    int DeadEndSteps = 0;
+    std::vector<TSearchMove> DeadEndExample; // MoveTile calls from solved into the nearest dead end
+    int Diameter = -1; // most moves any reachable position needs to get back; -1 unknown
+    size_t Bytes = 0;  // memory held by the search
+    double Seconds = 0;
+
+    bool Complete() const { return End == TSearchEnd::Complete; }
+};
+
+// Breadth-first search of every position reachable by play from the board's own pattern.
+class TBoardAnalyser {
+  public:
+    explicit TBoardAnalyser(const TBoardRecord& b);
+    ~TBoardAnalyser();
+    TBoardAnalyser(const TBoardAnalyser&) = delete;
+    TBoardAnalyser& operator=(const TBoardAnalyser&) = delete;
+
+    TAnalysis Run(const TSearchLimits& limits);
+    // After Run: the moves p needs to get back to the solved position, or -1 when p was not
+    // reached, cannot get back, or the search cannot tell. Exact when the search was complete or
+    // the board has no links, jump pairs or turns; otherwise the way back the search knows.
+    int DistanceBack(const TPattern& p) const;
+
+  private:
+    struct TImpl;
+    std::unique_ptr<TImpl> Impl;
+};
+
+struct TSolution {
+    TSearchEnd End = TSearchEnd::Complete; // Complete: the answer below is final
+    bool Found = false;
+    int Steps = 0;                  // drag steps
+    std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
+    bool Bidirectional = false;
+    uint64_t Positions = 0;
+    uint64_t Expanded = 0;
+    uint64_t MoveTileCalls = 0;
+    size_t Bytes = 0;
+    double Seconds = 0;
+};
+
+// The fewest drag steps that bring `from` (on b's cells and elements) to b's own pattern.
+// Bidirectional where every move met has a move back, plain breadth-first from `from` otherwise.
+TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits);
+
+} // namespace quindelo

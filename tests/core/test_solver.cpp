@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: MIT
+// The position search: state spaces counted by hand and by brute force, dead ends, shortest ways
+// back that replay with MoveTile, and the limits.
+#include "board_picture.h"
+#include "engine/Scramble.h"
+#include "engine/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quindelo {
+namespace {
+
+using test::AddJump;
+using test::AddLink;
+using test::AddTurn;
+using test::BoardFromPicture;
+using test::PatternPicture;
+
+TAnalysis Analyse(const TBoardRecord& b, uint64_t maxPositions = 100000) {
+    TBoardAnalyser analyser(b);
+    TSearchLimits limits;
+    limits.MaxPositions = maxPositions;
+    return analyser.Run(limits);
+}
+
+// Plays MoveTile calls one by one, as `quindelo-board move` does.
+void Replay(TBoardRecord& b, const std::vector<TSearchMove>& calls) {
+    TEngine e;
+    e.Scrambling = true;
+    for (const TSearchMove& m : calls)
+        EXPECT_TRUE(e.MoveTile(b, m.X, m.Y, m.D)) << m.X << "," << m.Y << "," << m.D;
+}
+
+// A board whose solved pattern lies `moves` (x, y, d) away from `picture`'s pattern.
+TPattern After(const TBoardRecord& b, const std::vector<TSearchMove>& moves) {
+    TBoardRecord copy = b;
+    Replay(copy, moves);
+    return copy.Pattern;
+}
+
+TEST(BoardAnalysis, CountsStateSpacesKnownByHand) {
+    struct Case {
+        const char* picture;
+        uint64_t positions, moves;
+        int diameter;
+    };
+    // A 2 x 2 field. One tile: each corner, two moves from each. Two tiles: they never pass each
+    // other on the ring of four cells, so 4 x 3 placements; side by side they have one move each,
+    // across a diagonal two each; the farthest is both tiles two cells on. Two equal tiles: 6.
+    const Case cases[] = {
+        {"#### #A.# #..# ####", 4, 8, 2},
+        {"#### #AB# #..# ####", 12, 8 * 2 + 4 * 4, 4},
+        {"#### #AA# #..# ####", 6, 4 * 2 + 2 * 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const auto b = BoardFromPicture(c.picture);
+        const TAnalysis a = Analyse(*b);
+        EXPECT_TRUE(a.Complete());
+        EXPECT_EQ(a.Positions, c.positions);
+        EXPECT_EQ(a.Expanded, c.positions);
+        EXPECT_EQ(a.Moves, c.moves);
+        EXPECT_EQ(a.DeadEnds, 0);
+        EXPECT_EQ(a.Diameter, c.diameter);
+    }
+}
+
+// Every position play reaches, found by brute force: every cell of the grid in every direction,
+// MoveStep calls each, positions compared with SamePattern's bytes.
+struct TBruteForce {
+    std::vector<TPattern> Positions;
+    std::vector<std::vector<int>> Next; // one entry per move, duplicates kept
+    std::vector<int> Back;              // moves back to the first position, -1 none
+    uint64_t Moves = 0;
+};
+
+std::string Compared(const TPattern& p) {
+    std::string s;
+    for (int x = 1; x <= kMaxWidth; ++x)
+        s.append(reinterpret_cast<const char*>(&p.Tiles.Bytes[x][1]), kMaxHeight);
+    return s.append(reinterpret_cast<const char*>(p.Links), sizeof p.Links);
+}
+
+TBruteForce Explore(TBoardRecord b) {
+    TBruteForce f;
+    std::map<std::string, int> index;
+    TEngine e;
+    e.Scrambling = true;
+    f.Positions.push_back(b.Pattern);
+    index[Compared(b.Pattern)] = 0;
+    for (size_t i = 0; i < f.Positions.size(); ++i) {
+        f.Next.emplace_back();
+        for (int x = 1; x <= kMaxWidth; ++x)
+            for (int y = 1; y <= kMaxHeight; ++y)
+                for (int d = DirLeft; d <= DirDown; ++d) {
+                    b.Pattern = f.Positions[i];
+                    for (int k = 0; k < b.MoveStep; ++k)
+                        e.MoveTile(b, x, y, d);
+                    if (SamePattern(b.Pattern, f.Positions[i])) continue;
+                    const auto [it, added] = index.emplace(Compared(b.Pattern), int(f.Positions.size()));
+                    if (added) f.Positions.push_back(b.Pattern);
+                    f.Next[i].push_back(it->second);
+                    ++f.Moves;
+                }
+    }
+    f.Back.assign(f.Positions.size(), -1);
+    f.Back[0] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < f.Positions.size(); ++i)
+            for (int j : f.Next[i])
+                if (f.Back[j] >= 0 && (f.Back[i] < 0 || f.Back[j] + 1 < f.Back[i])) {
+                    f.Back[i] = f.Back[j] + 1;
+                    changed = true;
+                }
+    }
+    return f;
+}
+
+TEST(BoardAnalysis, AgreesWithBruteForceOnEveryElement) {
+    struct Case {
+        const char* name;
+        const char* picture;
+        void (*elements)(TBoardRecord&);
+        int moveStep;
+    };
+    const Case cases[] = {
+        {"plain", "##### #AB.# #C..# #####", [](TBoardRecord&) {}, 1},
+        {"row closed by a jump pair, two calls a step", "##### #ABC# #...# #####",
+         [](TBoardRecord& b) { AddJump(b, 1, 2, 2, 5, 2, 1); }, 2},
+        {"linked pair and a loose tile", "##### #AB.# #..C# #...# #####",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); }, 1},
+        {"track round an island with turns", "###### #AB..# #.##.# #C...# ######",
+         [](TBoardRecord& b) {
+             AddTurn(b, 3, 3, CornerTopLeft);
+             AddTurn(b, 4, 3, CornerTopRight);
+             AddTurn(b, 4, 3, CornerBottomRight);
+             AddTurn(b, 3, 3, CornerBottomLeft);
+         },
+         1},
+        {"two jump pairs sharing a mouth", "####### #.#A#.# #######",
+         [](TBoardRecord& b) {
+             AddJump(b, 5, 2, 1, 3, 2, 1);
+             AddJump(b, 3, 2, 1, 5, 2, 2);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = BoardFromPicture(c.picture);
+        c.elements(*b);
+        b->MoveStep = uint8_t(c.moveStep);
+        const TBruteForce f = Explore(*b);
+
+        TBoardAnalyser analyser(*b);
+        const TAnalysis a = analyser.Run(TSearchLimits{});
+        ASSERT_TRUE(a.Complete());
+        EXPECT_EQ(a.Positions, f.Positions.size());
+        EXPECT_EQ(a.Moves, f.Moves);
+        int dead = 0, farthest = 0;
+        for (size_t i = 0; i < f.Positions.size(); ++i) {
+            EXPECT_EQ(analyser.DistanceBack(f.Positions[i]), f.Back[i]) << "position " << i;
+            dead += f.Back[i] < 0;
+            farthest = std::max(farthest, f.Back[i]);
+        }
+        EXPECT_EQ(a.DeadEnds, dead);
+        EXPECT_EQ(a.Diameter, farthest);
+    }
+}
+
+TEST(BoardAnalysis, FindsTheDeadEndOfAOneWayJumpAndTheWayIntoIt) {
+    // The later of two pairs sharing the mouth on the left of (3,2) decides: the tile leaves its
+    // middle cell through the first pair, and every way back through that mouth leads right.
+    auto b = BoardFromPicture("####### #.#A#.# #######");
+    AddJump(*b, 5, 2, 1, 3, 2, 1);
+    AddJump(*b, 3, 2, 1, 5, 2, 2);
+    TBoardAnalyser analyser(*b);
+    const TAnalysis a = analyser.Run(TSearchLimits{});
+    EXPECT_TRUE(a.Complete());
+    EXPECT_EQ(a.Positions, 3u);
+    EXPECT_EQ(a.DeadEnds, 2);
+    ASSERT_EQ(a.DeadEndExample, (std::vector<TSearchMove>{{4, 2, DirRight}}));
+
+    TBoardRecord dead = *b;
+    Replay(dead, a.DeadEndExample);
+    EXPECT_EQ(PatternPicture(dead), "####### #A#.#.# #######");
+    EXPECT_EQ(analyser.DistanceBack(dead.Pattern), -1);
+    const TSolution s = SolvePosition(*b, dead.Pattern, TSearchLimits{});
+    EXPECT_EQ(s.End, TSearchEnd::Complete);
+    EXPECT_FALSE(s.Found);
+}
+
+TEST(SolvePosition, FindsTheShortestWayBackAndItReplays) {
+    struct Case {
+        const char* name;
+        const char* picture;
+        void (*elements)(TBoardRecord&);
+        int moveStep;
+        std::vector<TSearchMove> scramble;
+        int steps;
+        bool bidirectional;
+    };
+    const Case cases[] = {
+        // Three pushes left, one cell each.
+        {"a corridor",
+         "####### #A....# #######",
+         [](TBoardRecord&) {},
+         1,
+         {{2, 2, 2}, {3, 2, 2}, {4, 2, 2}},
+         3,
+         true},
+        // Both tiles two cells on round the ring of four: the farthest position, four moves.
+        {"two tiles in a 2 x 2 field",
+         "#### #AB# #..# ####",
+         [](TBoardRecord&) {},
+         1,
+         {{3, 2, 4}, {2, 2, 2}, {3, 3, 1}, {3, 2, 4}},
+         4,
+         true},
+        // Each step turns the row two cells; one step the other way undoes two.
+        {"a row closed by a jump pair, two calls a step",
+         "###### #ABCD# ######",
+         [](TBoardRecord& b) { AddJump(b, 1, 2, 2, 6, 2, 1); },
+         2,
+         {{2, 2, 2}, {2, 2, 2}},
+         1,
+         true},
+        // A linked pair pushes two rows and cannot pull them back: plain breadth-first.
+        {"linked pair",
+         "###### #AB..# #CD..# #....# ######",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); },
+         1,
+         {{2, 2, 4}},
+         2,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = BoardFromPicture(c.picture);
+        c.elements(*b);
+        b->MoveStep = uint8_t(c.moveStep);
+        const TPattern scrambled = After(*b, c.scramble);
+        const TSolution s = SolvePosition(*b, scrambled, TSearchLimits{});
+        ASSERT_TRUE(s.Found);
+        EXPECT_EQ(s.Steps, c.steps);
+        EXPECT_EQ(s.Bidirectional, c.bidirectional);
+
+        TBoardRecord replayed = *b;
+        replayed.Pattern = scrambled;
+        Replay(replayed, s.Calls);
+        EXPECT_TRUE(SamePattern(replayed.Pattern, b->Pattern));
+    }
+}
+
+TEST(SolvePosition, SaysWhenThereIsNoWayOrTheSearchStopped) {
+    // Tiles in a corridor never pass each other.
+    auto corridor = BoardFromPicture("####### #AB...# #######");
+    TPattern swapped = corridor->Pattern;
+    swapped.Tiles.Set(2, 2, 2);
+    swapped.Tiles.Set(3, 2, 1);
+    TSolution s = SolvePosition(*corridor, swapped, TSearchLimits{});
+    EXPECT_EQ(s.End, TSearchEnd::Complete);
+    EXPECT_FALSE(s.Found);
+
+    // A tile beyond the board's width, where no move reaches: no search at all.
+    TPattern other = corridor->Pattern;
+    other.Tiles.Set(10, 2, 7);
+    s = SolvePosition(*corridor, other, TSearchLimits{});
+    EXPECT_EQ(s.End, TSearchEnd::Complete);
+    EXPECT_FALSE(s.Found);
+    EXPECT_EQ(s.Positions, 1u);
+
+    const TPattern far = After(*corridor, {{3, 2, 2}, {4, 2, 2}, {5, 2, 2}, {2, 2, 2}, {3, 2, 2}, {4, 2, 2}});
+    TSearchLimits few;
+    few.MaxPositions = 4;
+    s = SolvePosition(*corridor, far, few);
+    EXPECT_EQ(s.End, TSearchEnd::PositionLimit);
+    EXPECT_FALSE(s.Found);
+    EXPECT_LE(s.Positions, 4u);
+
+    std::atomic<bool> cancel{true};
+    TSearchLimits cancelled;
+    cancelled.Cancel = &cancel;
+    s = SolvePosition(*corridor, far, cancelled);
+    EXPECT_EQ(s.End, TSearchEnd::Cancelled);
+    TBoardAnalyser analyser(*corridor);
+    EXPECT_EQ(analyser.Run(cancelled).End, TSearchEnd::Cancelled);
+}
+
+TEST(BoardAnalysis, ACutSearchKnowsOnlyWhatItReached) {
+    const auto b = BoardFromPicture("####### #ABC..# #.....# #.....# #######");
+    TBoardAnalyser analyser(*b);
+    TSearchLimits limits;
+    limits.MaxPositions = 50;
+    const TAnalysis a = analyser.Run(limits);
+    EXPECT_EQ(a.End, TSearchEnd::PositionLimit);
+    EXPECT_EQ(a.Positions, 50u);
+    EXPECT_LT(a.Expanded, a.Positions);
+    EXPECT_EQ(a.Diameter, -1);
+    EXPECT_EQ(a.DeadEnds, 0) << "pushes without elements always go back";
+    EXPECT_EQ(analyser.DistanceBack(b->Pattern), 0);
+    EXPECT_EQ(analyser.DistanceBack(After(*b, {{4, 2, 4}})), 1);
+}
+
+TEST(PositionSet, KeepsIdsAndDataWhileItGrows) {
+    TPositionSet set(2);
+    bool added = false;
+    for (uint64_t i = 0; i < 5000; ++i) {
+        const uint64_t key[2] = {i, ~i};
+        ASSERT_EQ(set.Insert(key, TPositionSet::Hash(key, 2), added), i);
+        ASSERT_TRUE(added);
+        set.Data(uint32_t(i)) = i * 3;
+    }
+    for (uint64_t i = 0; i < 5000; ++i) {
+        const uint64_t key[2] = {i, ~i};
+        EXPECT_EQ(set.Insert(key, TPositionSet::Hash(key, 2), added), i);
+        EXPECT_FALSE(added);
+        EXPECT_EQ(set.Data(uint32_t(i)), i * 3);
+        EXPECT_EQ(set.Key(uint32_t(i))[1], ~i);
+    }
+    const uint64_t absent[2] = {9999, 0};
+    EXPECT_EQ(set.Find(absent, TPositionSet::Hash(absent, 2)), TPositionSet::kNone);
+}
+
+TEST(PositionCodec, PacksOnlyWhatMovesCanChange) {
+    // 6 open cells, 3 symbols (none, A, B): 2 bits each; one link, both ends tracked: 3 bits each.
+    auto b = BoardFromPicture("##### #AB.# #...# #####");
+    AddLink(*b, 2, 2, 3, 2);
+    const TPositionCodec codec(*b, b->Pattern);
+    EXPECT_EQ(codec.TrackedCells(), 6);
+    EXPECT_EQ(codec.Bits(), 6 * 2 + 2 * 3);
+    EXPECT_EQ(codec.Words(), 1);
+
+    TPattern moved = b->Pattern;
+    moved.Tiles.Set(2, 2, 0);
+    moved.Tiles.Set(2, 3, 1);
+    moved.Links[0] = {2, 3, 3, 2};
+    uint64_t key = 0;
+    ASSERT_TRUE(codec.Encode(moved, &key));
+    TPattern decoded;
+    codec.Decode(&key, decoded);
+    EXPECT_TRUE(SamePattern(decoded, moved));
+    EXPECT_TRUE(codec.Agrees(moved));
+
+    TPattern outside = b->Pattern;
+    outside.Tiles.Set(1, 1, 1); // a block cell no move reaches
+    EXPECT_FALSE(codec.Agrees(outside));
+    TPattern newCode = b->Pattern;
+    newCode.Tiles.Set(4, 3, 9);
+    EXPECT_FALSE(codec.Encode(newCode, &key));
+}
+
+} // namespace
+} // namespace quindelo

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// Commands that search the positions of a board: analyse, solve.
+#include "tool.h"
+
+#include "engine/Scramble.h"
+#include "engine/Solver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace quindelo::tool {
+
+namespace {
+
+constexpr uint64_t kDefaultMaxPositions = 2000000;
+constexpr int kScrambleSeeds = 100; // seeds 1..100
+constexpr int64_t kNoWayBack = std::numeric_limits<int64_t>::max();
+
+uint64_t ParseMaxPositions(const ParsedArgs& p) {
+    const auto text = p.Value("--max-positions");
+    if (!text) return kDefaultMaxPositions;
+    uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 || n > 4000000000u)
+        throw UsageError("--max-positions takes a whole number 1..4000000000");
+    return n;
+}
+
+uint32_t ParseSeed(const std::string& text) {
+    uint32_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError("--seed takes a whole number 0..4294967295");
+    return seed;
+}
+
+// The pattern `scramble --seed N` writes: the same engine settings, the same generator.
+bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out) {
+    auto copy = std::make_unique<TBoardRecord>(b);
+    auto engine = std::make_unique<TEngine>();
+    engine->Scrambling = true;
+    if (!CanScramble(*engine, *copy)) return false;
+    std::mt19937 rng(seed);
+    Scramble(*engine, *copy, rng);
+    out = copy->Pattern;
+    return true;
+}
+
+std::string MoveText(const TSearchMove& m) {
+    return std::to_string(m.X) + "," + std::to_string(m.Y) + "," + std::to_string(m.D);
+}
+
+std::string MovesJson(const std::vector<TSearchMove>& moves) {
+    std::string s = "[";
+    for (size_t i = 0; i < moves.size(); ++i)
+        s += (i ? ",[" : "[") + MoveText(moves[i]) + "]";
+    return s + "]";
+}
+
+std::string NumberOrNull(int64_t n) {
+    return n < 0 ? "null" : std::to_string(n);
+}
+
+} // namespace
+
+int RunAnalyse(const Args& args) {
+    const ParsedArgs p = ParseArgs(args, {"--max-positions"}, {"--json"});
+    if (p.positional.size() != 1) throw UsageError("analyse takes exactly one board file");
+    TSearchLimits limits;
+    limits.MaxPositions = ParseMaxPositions(p);
+    const bool json = p.Has("--json");
+    auto b = LoadBoard(p.positional[0]);
+
+    TBoardAnalyser analyser(*b);
+    const TAnalysis a = analyser.Run(limits);
+
+    // How far the game's own scramble leaves the board; -1 (unknown) sorts last.
+    std::vector<int64_t> distances;
+    for (int seed = 1; seed <= kScrambleSeeds; ++seed) {
+        TPattern scrambled;
+        if (!ScrambledPattern(*b, uint32_t(seed), scrambled)) break;
+        const int d = analyser.DistanceBack(scrambled);
+        distances.push_back(d < 0 ? kNoWayBack : d);
+    }
+    std::sort(distances.begin(), distances.end());
+    auto stat = [&](size_t i) -> int64_t {
+        return distances.empty() || distances[i] == kNoWayBack ? -1 : distances[i];
+    };
+    const int64_t low = stat(0), median = stat(distances.empty() ? 0 : (distances.size() - 1) / 2),
+                  high = stat(distances.empty() ? 0 : distances.size() - 1);
+    const double perPosition = a.Expanded ? double(a.Moves) / double(a.Expanded) : 0.0;
+    char perText[32];
+    std::snprintf(perText, sizeof perText, "%.2f", perPosition);
+
+    if (json) {
+        std::cout << "{\"positions\":" << a.Positions << ",\"complete\":" << (a.Complete() ? "true" : "false")
+                  << ",\"movesPerPosition\":" << perText << ",\"deadEnds\":" << NumberOrNull(a.DeadEnds)
+                  << ",\"deadEndExample\":" << MovesJson(a.DeadEndExample)
+                  << ",\"diameter\":" << NumberOrNull(a.Diameter)
+                  << ",\"scrambleDistance\":{\"min\":" << NumberOrNull(low)
+                  << ",\"median\":" << NumberOrNull(median) << ",\"max\":" << NumberOrNull(high)
+                  << ",\"seeds\":" << distances.size() << "}}\n";
+        return 0;
+    }
+
+    std::ostringstream out;
+    out << "Positions: " << a.Positions
+        << (a.Complete() ? ", every one play reaches" : ", where the search limit cut the search") << "\n";
+    out << "Moves per position: " << perText << "\n";
+    if (a.DeadEnds < 0) {
+        out << "Dead ends: unknown: some moves cannot be undone, and the search could not follow them all "
+               "back\n";
+    } else if (a.DeadEnds == 0 && a.Undecided == 0) {
+        out << "Dead ends: none, every position reached can get back to the solved one\n";
+    } else {
+        if (a.DeadEnds == 0) {
+            out << "Dead ends: none found";
+        } else {
+            out << "Dead ends: " << a.DeadEnds << " position" << (a.DeadEnds == 1 ? "" : "s")
+                << " cannot get back to the solved one";
+        }
+        if (a.Undecided > 0)
+            out << "; " << a.Undecided << " may get back only through positions beyond the cut";
+        out << "\n";
+        if (!a.DeadEndExample.empty()) {
+            out << "A way from the solved position into one (" << a.DeadEndSteps << " move"
+                << (a.DeadEndSteps == 1 ? "" : "s") << "):";
+            for (const TSearchMove& m : a.DeadEndExample)
+                out << " " << MoveText(m);
+            out << "\n";
+        }
+    }
+    if (a.Diameter >= 0)
+        out << "Longest way back: " << a.Diameter << " move" << (a.Diameter == 1 ? "" : "s") << "\n";
+    else if (a.Complete())
+        out << "Longest way back: unknown, too many moves to follow back\n";
+    else
+        out << "Longest way back: unknown, the search is not complete\n";
+    if (distances.empty()) {
+        out << "Scramble distance: none, the board cannot be scrambled\n";
+    } else {
+        // Past the cut, or on a complete search no way back at all.
+        const std::string none = a.Complete() ? "no way back" : "beyond the search";
+        auto text = [&](int64_t n) { return n < 0 ? none : std::to_string(n); };
+        out << "Scramble distance over " << distances.size() << " seeds: min " << text(low) << ", median "
+            << text(median) << ", max " << text(high) << "\n";
+    }
+    std::cout << out.str();
+    return 0;
+}
+
+int RunSolve(const Args& args) {
+    const ParsedArgs p = ParseArgs(args, {"--seed", "--from", "--max-positions"}, {"--json"});
+    if (p.positional.size() != 1) throw UsageError("solve takes exactly one board file");
+    const auto seedText = p.Value("--seed");
+    const auto from = p.Value("--from");
+    if (bool(seedText) == bool(from)) throw UsageError("solve needs either --seed N or --from OTHER.BRD");
+    TSearchLimits limits;
+    limits.MaxPositions = ParseMaxPositions(p);
+    const uint32_t seed = seedText ? ParseSeed(*seedText) : 0;
+    const bool json = p.Has("--json");
+
+    auto b = LoadBoard(p.positional[0]);
+    TPattern start;
+    if (from) {
+        start = LoadBoard(*from)->Pattern;
+    } else if (!ScrambledPattern(*b, seed, start)) {
+        if (json)
+            std::cout << "{\"canScramble\":false,\"message\":\"Unable to scramble the board.\"}\n";
+        else
+            std::cout << "Unable to scramble the board.\n";
+        return 1;
+    }
+
+    const TSolution s = SolvePosition(*b, start, limits);
+    const bool complete = s.End == TSearchEnd::Complete;
+    const char* message = s.Found ? "" : complete ? "No solution." : "Search limit reached.";
+    if (json) {
+        std::cout << "{\"found\":" << (s.Found ? "true" : "false")
+                  << ",\"complete\":" << (complete ? "true" : "false")
+                  << ",\"steps\":" << (s.Found ? std::to_string(s.Steps) : "null")
+                  << ",\"moves\":" << (s.Found ? MovesJson(s.Calls) : "null")
+                  << ",\"positions\":" << s.Positions
+                  << ",\"bidirectional\":" << (s.Bidirectional ? "true" : "false");
+        if (!s.Found) std::cout << ",\"message\":" << JsonString(message);
+        std::cout << "}\n";
+    } else if (s.Found) {
+        // The moves alone on standard output, so that they can be handed to move as they stand.
+        std::ostringstream out;
+        for (const TSearchMove& m : s.Calls)
+            out << MoveText(m) << "\n";
+        std::cout << out.str();
+        std::cerr << s.Steps << " move" << (s.Steps == 1 ? "" : "s") << " back to the board's pattern ("
+                  << (s.Bidirectional ? "bidirectional" : "breadth-first") << " search, " << s.Positions
+                  << " positions)\n";
+    } else {
+        std::cout << message << "\n";
+    }
+    return s.Found ? 0 : complete ? 1 : 3;
+}
+
+} // namespace quindelo::tool
