@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils sox
 )
 
 missing=()
