@@ -19,15 +19,7 @@ fail() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
-# wait_for COMMAND...: retries for up to 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-window() { xdotool search --name "$1" | head -1; }
+source "$(dirname "$0")/common.sh"
 
 "$editor" --app-folder "$app" >"$work/editor.log" 2>&1 &
 pid=$!

@@ -22,15 +22,7 @@ fail() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
   exit 1
 }
-# wait_for COMMAND...: retries for up to 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-window() { xdotool search --name "$1" | head -1; }
+source "$(dirname "$0")/common.sh"
 # The windows of process $1 titled like $2.
 window_of() { xdotool search --all --pid "$1" --name "$2" | head -1; }
 copies() { find "$recovery" -maxdepth 1 -name '*.recovery' 2>/dev/null; }

@@ -30,14 +30,7 @@ fail() {
   [ -n "${pulse:-}" ] && pulseaudio -k 2>/dev/null
   exit 1
 }
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-window() { xdotool search --name "$1" | head -1; }
+source "$(dirname "$0")/common.sh"
 
 # The first legal move of the board, found with the tool.
 move=
