@@ -44,22 +44,34 @@ bool EnsureFolder(IEditorHost& host, const fs::path& folder) {
     return false;
 }
 
-TFormOpen::TFormOpen(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Open board .."), host_(host) {
-    ComboFile = new QComboBox(this);
-    ComboFile->setEditable(false);
-    ComboFile->setMinimumWidth(260);
-    ComboFile->setMaxVisibleItems(16);
-    ButtonOpen = new QPushButton("&Open", this);
-    ButtonCancel = new QPushButton("&Cancel", this);
+QComboBox* NewFileCombo(QWidget* dialog, bool editable) {
+    auto* combo = new QComboBox(dialog);
+    combo->setEditable(editable);
+    if (editable) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr); // a new name must not be completed into an existing one
+    }
+    combo->setMinimumWidth(260);
+    combo->setMaxVisibleItems(16);
+    return combo;
+}
 
+void LayOutFileDialog(QWidget* dialog, QComboBox* combo, QPushButton* ok, QPushButton* cancel) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ButtonOpen);
-    buttons->addWidget(ButtonCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ComboFile);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(combo);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TFormOpen::TFormOpen(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Open board .."), host_(host) {
+    ComboFile = NewFileCombo(this, false);
+    ButtonOpen = new QPushButton("&Open", this);
+    ButtonCancel = new QPushButton("&Cancel", this);
+    LayOutFileDialog(this, ComboFile, ButtonOpen, ButtonCancel);
 
     connect(ComboFile, &QComboBox::currentIndexChanged, this, [this] { ComboFileChange(); });
     connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(); });

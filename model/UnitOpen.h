@@ -23,6 +23,10 @@ void FillSortedList(QComboBox& combo, QStringList names);
 // The file `fileName` of `folder`, found whatever its case (data made on Windows); the exact
 // path when there is none yet.
 fs::path FolderFile(const fs::path& folder, const std::string& fileName);
+// The file dialogs' one look: a file box (editable where a name can be typed, never completing a
+// new name into an existing one) above the two buttons, right-aligned.
+QComboBox* NewFileCombo(QWidget* dialog, bool editable);
+void LayOutFileDialog(QWidget* dialog, QComboBox* combo, QPushButton* ok, QPushButton* cancel);
 // Creates the folder when it is missing; false, with the error reported, when that fails.
 bool EnsureFolder(IEditorHost& host, const fs::path& folder);
 

@@ -12,21 +12,10 @@ namespace quindelo {
 
 TFormOpenPat::TFormOpenPat(IEditorHost& host)
     : TSmallDialog(host.MainWindow(), "Open pattern .."), host_(host) {
-    ComboFile = new QComboBox(this);
-    ComboFile->setEditable(false);
-    ComboFile->setMinimumWidth(260);
-    ComboFile->setMaxVisibleItems(16);
+    ComboFile = NewFileCombo(this, false);
     ButtonOpen = new QPushButton("&Open", this);
     ButtonCancel = new QPushButton("&Cancel", this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOpen);
-    buttons->addWidget(ButtonCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ComboFile);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFileDialog(this, ComboFile, ButtonOpen, ButtonCancel);
 
     connect(ComboFile, &QComboBox::currentIndexChanged, this, [this] { ComboFileChange(); });
     connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(); });

@@ -27,23 +27,10 @@ bool WriteCurrentBoard(IEditorHost& host, const std::string& name) {
 }
 
 TFormSaveAs::TFormSaveAs(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Save As .."), host_(host) {
-    ComboFile = new QComboBox(this);
-    ComboFile->setEditable(true);
-    ComboFile->setInsertPolicy(QComboBox::NoInsert);
-    ComboFile->setCompleter(nullptr); // a new name must not be completed into an existing one
-    ComboFile->setMinimumWidth(260);
-    ComboFile->setMaxVisibleItems(16);
+    ComboFile = NewFileCombo(this, true);
     ButtonSave = new QPushButton("&Save", this);
     ButtonCancel = new QPushButton("&Cancel", this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonSave);
-    buttons->addWidget(ButtonCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ComboFile);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFileDialog(this, ComboFile, ButtonSave, ButtonCancel);
 
     connect(ComboFile, &QComboBox::editTextChanged, this, [this] { ComboFileChange(); });
     connect(ComboFile, &QComboBox::activated, this, [this] { ComboFileChange(); });

@@ -14,23 +14,10 @@ namespace quindelo {
 
 TFormSavePat::TFormSavePat(IEditorHost& host)
     : TSmallDialog(host.MainWindow(), "Save Pattern As .."), host_(host) {
-    ComboFile = new QComboBox(this);
-    ComboFile->setEditable(true);
-    ComboFile->setInsertPolicy(QComboBox::NoInsert);
-    ComboFile->setCompleter(nullptr); // a new name must not be completed into an existing one
-    ComboFile->setMinimumWidth(260);
-    ComboFile->setMaxVisibleItems(16);
+    ComboFile = NewFileCombo(this, true);
     ButtonOpen = new QPushButton("&Save", this);
     ButtonCancel = new QPushButton("&Cancel", this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOpen);
-    buttons->addWidget(ButtonCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ComboFile);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFileDialog(this, ComboFile, ButtonOpen, ButtonCancel);
 
     connect(ComboFile, &QComboBox::activated, this, [this] { ComboFileClick(); });
     connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(); });
