@@ -11,3 +11,10 @@ wait_for() {
 }
 # The first window whose title matches the regular expression.
 window() { xdotool search --name "$1" | head -1; }
+# The last lines the program printed, so that a failure in CI says why.
+show_log() {
+  if [ -s "$1" ]; then
+    echo "--- last lines of $1:" >&2
+    tail -n 40 "$1" >&2
+  fi
+}

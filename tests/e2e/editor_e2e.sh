@@ -16,6 +16,7 @@ app=$work/app
 
 fail() {
   echo "FAIL: $*" >&2
+  show_log "$work/editor.log"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }

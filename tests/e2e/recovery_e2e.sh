@@ -19,6 +19,7 @@ pids=()
 
 fail() {
   echo "FAIL: $*" >&2
+  show_log "$work/editor.log"
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
   exit 1
 }

@@ -25,6 +25,7 @@ app=$work/app board="$app/Boards/Round the Bend.BRD"
 
 fail() {
   echo "FAIL: $*" >&2
+  show_log "$work/editor.log"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   [ -n "${rec:-}" ] && kill "$rec" 2>/dev/null
   [ -n "${pulse:-}" ] && pulseaudio -k 2>/dev/null
