@@ -70,7 +70,7 @@ void TFormSound::Activate() {
     TEditorState& state = host_.State();
     FillSortedList(*ComboSound, ListedNames(state.SoundsFolder(), "*.WAV"));
     if (ComboSound->count() == 0) {
-        host_.Prompts().Error("No WAV files founded in'Sounds' folder.");
+        host_.Prompts().Missing("No WAV files founded in'Sounds' folder.");
         state.EditorConfig.MoveSound.SetRaw("");
         // This runs while the dialog is being shown, before its modal loop exists: closing now
         // would leave that loop waiting on a hidden dialog.

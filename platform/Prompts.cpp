@@ -43,4 +43,8 @@ void TMessageBoxPrompts::Error(const QString& text) {
     QMessageBox::critical(parent_, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
 }
 
+void TMessageBoxPrompts::Missing(const QString& text) {
+    QMessageBox::critical(parent_, kCaption, text, QMessageBox::Ok);
+}
+
 } // namespace quindelo

@@ -26,6 +26,8 @@ class IPrompts {
     virtual void Message(const QString& text) = 0;
     // A failed file or picture operation: names the file and the reason; ends only that command.
     virtual void Error(const QString& text) = 0;
+    // A missing resource the editor itself needs: error icon, OK, caption "Board Editor".
+    virtual void Missing(const QString& text) = 0;
 };
 
 // The real boxes, owned by `parent` (the main window).
@@ -37,6 +39,7 @@ class TMessageBoxPrompts : public IPrompts {
     void Warn(const QString& text) override;
     void Message(const QString& text) override;
     void Error(const QString& text) override;
+    void Missing(const QString& text) override;
 
   private:
     QWidget* parent_;

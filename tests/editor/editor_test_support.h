@@ -44,6 +44,7 @@ struct TScriptedPrompts : IPrompts {
     void Warn(const QString& text) override { Log.push_back("Warn: " + text.toStdString()); }
     void Message(const QString& text) override { Log.push_back("Message: " + text.toStdString()); }
     void Error(const QString& text) override { Log.push_back("Error: " + text.toStdString()); }
+    void Missing(const QString& text) override { Log.push_back("Missing: " + text.toStdString()); }
 };
 
 // A copy of the default application folder (graphics, sounds, sample boards) in a fresh

@@ -191,7 +191,7 @@ TEST_F(SoundDialog, NoSoundFileSaysSoSwitchesTheSoundOffAndCloses) {
         TFormSound form(host);
         form.show();
         EXPECT_EQ(host.PromptsData.Log,
-                  (std::vector<std::string>{"Error: No WAV files founded in'Sounds' folder."}));
+                  (std::vector<std::string>{"Missing: No WAV files founded in'Sounds' folder."}));
         EXPECT_EQ(MoveSound(), "");
         QApplication::processEvents(); // the close waits for the modal loop to run
         EXPECT_FALSE(form.isVisible());
