@@ -36,17 +36,17 @@ std::string JumpEndText(int x, int y, int s) {
 }
 
 void CheckJumpEnd(const TBoardRecord& b, int pair, int x, int y, int s, std::vector<std::string>& out) {
-    const std::string what = "jump pair " + std::to_string(pair) + ": end " + JumpEndText(x, y, s);
+    const auto what = [&] { return "jump pair " + std::to_string(pair) + ": end " + JumpEndText(x, y, s); };
     if (x < 1 || x > b.Width || y < 1 || y > b.Height) {
-        out.push_back(what + " is off the board");
+        out.push_back(what() + " is off the board");
         return;
     }
     if (s < 1 || s > 4) {
-        out.push_back(what + " has no valid side");
+        out.push_back(what() + " has no valid side");
         return;
     }
-    if (IsOpen(b, x, y)) out.push_back(what + " is not on a block");
-    else if (!IsOpen(b, FrontX(x, s), FrontY(y, s))) out.push_back(what + " faces a block");
+    if (IsOpen(b, x, y)) out.push_back(what() + " is not on a block");
+    else if (!IsOpen(b, FrontX(x, s), FrontY(y, s))) out.push_back(what() + " faces a block");
     else if (!InsideBoard(b, FrontX(x, s), FrontY(y, s)))
         out.push_back("jump pair " + std::to_string(pair) + ": end " + Cell(x, y) + " side " + std::to_string(s) +
                       " faces outside the board: tiles cannot pass through it");
@@ -54,6 +54,7 @@ void CheckJumpEnd(const TBoardRecord& b, int pair, int x, int y, int s, std::vec
 
 } // namespace
 
+// An element's description is built only when it has a problem to report.
 std::vector<std::string> CheckBoard(const TBoardRecord& b) {
     std::vector<std::string> out;
     const int w = b.Width, h = b.Height;
@@ -70,21 +71,23 @@ std::vector<std::string> CheckBoard(const TBoardRecord& b) {
             if (ring && IsOpen(b, x, y)) out.push_back("ring cell " + Cell(x, y) + " is not a block");
             if (!inside && IsBlock(b, x, y)) out.push_back("cell " + Cell(x, y) + " off the board is a block");
             if (tile == 0) continue;
-            const std::string what = "tile " + std::to_string(tile) + " at " + Cell(x, y);
-            if (!inside) out.push_back(what + " is off the board");
-            else if (ring) out.push_back(what + " is on the ring");
-            else if (IsBlock(b, x, y)) out.push_back(what + " is on a block");
-            if (tile > kMaxTileCode) out.push_back(what + " has a code above 50");
+            const auto what = [&] { return "tile " + std::to_string(tile) + " at " + Cell(x, y); };
+            if (!inside) out.push_back(what() + " is off the board");
+            else if (ring) out.push_back(what() + " is on the ring");
+            else if (IsBlock(b, x, y)) out.push_back(what() + " is on a block");
+            if (tile > kMaxTileCode) out.push_back(what() + " has a code above 50");
         }
 
     const int links = LinkCount(b);
     for (int i = 0; i < links; ++i) {
         const TLink& l = b.Pattern.Links[i];
-        const std::string what = "link " + std::to_string(i + 1) + " " + Cell(l.X1, l.Y1) + "-" + Cell(l.X2, l.Y2);
+        const auto what = [&] {
+            return "link " + std::to_string(i + 1) + " " + Cell(l.X1, l.Y1) + "-" + Cell(l.X2, l.Y2);
+        };
         if (b.Pattern.Tiles.At(l.X1, l.Y1) == 0 || b.Pattern.Tiles.At(l.X2, l.Y2) == 0)
-            out.push_back(what + " does not join two tiles");
+            out.push_back(what() + " does not join two tiles");
         else if (std::abs(l.X1 - l.X2) + std::abs(l.Y1 - l.Y2) != 1)
-            out.push_back(what + " does not join neighbouring cells");
+            out.push_back(what() + " does not join neighbouring cells");
     }
 
     const int jumps = JumpCount(b);
@@ -99,18 +102,20 @@ std::vector<std::string> CheckBoard(const TBoardRecord& b) {
     const int turns = TurnCount(b);
     for (int i = 0; i < turns; ++i) {
         const TTurn& t = b.Turns[i];
-        const std::string what = "turn " + std::to_string(i + 1) + " at " + Cell(t.X, t.Y) + " corner " +
-                                 std::to_string(t.Corner) + " (" + CornerName(t.Corner) + ")";
+        const auto what = [&] {
+            return "turn " + std::to_string(i + 1) + " at " + Cell(t.X, t.Y) + " corner " + std::to_string(t.Corner) +
+                   " (" + CornerName(t.Corner) + ")";
+        };
         if (t.X < 1 || t.X > w || t.Y < 1 || t.Y > h) {
-            out.push_back(what + " is off the board");
+            out.push_back(what() + " is off the board");
             continue;
         }
         if (t.Corner < 1 || t.Corner > 4) {
-            out.push_back(what + " has no valid corner");
+            out.push_back(what() + " has no valid corner");
             continue;
         }
         if (!TurnShapeValid(b, t.X, t.Y, t.Corner)) {
-            out.push_back(what + " does not have a valid shape");
+            out.push_back(what() + " does not have a valid shape");
             continue;
         }
         // No jump mouth may face the turn's bend cell.
@@ -118,7 +123,7 @@ std::vector<std::string> CheckBoard(const TBoardRecord& b) {
         for (uint8_t s = 1; s <= 4; ++s) {
             const int jx = bx - StepX(s), jy = by - StepY(s);
             if (JumpEndAt(b, jx, jy, s)) {
-                out.push_back(what + " bends into the jump mouth " + JumpEndText(jx, jy, s));
+                out.push_back(what() + " bends into the jump mouth " + JumpEndText(jx, jy, s));
                 break;
             }
         }

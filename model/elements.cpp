@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "elements.h"
 
+#include <cstring>
+
 namespace quindelo {
 
 namespace {
@@ -152,14 +154,14 @@ bool IsJumpFrontCell(const TBoardRecord& b, int x, int y) {
 }
 
 void PurgeText(TBoardRecord& b) {
-    // The layer is almost always empty: look at its bytes directly and skip the zeros.
-    for (int c = 1; c <= kTextColumns; ++c) {
-        uint8_t* column = b.TextLayer[c - 1];
-        for (int r = 1; r <= kTextRows; ++r) {
-            if (column[r - 1] == 0) continue;
-            const int bx = (c - 1) / 6 + 1, by = (r - 1) / 6 + 1;
-            if (bx > b.Width || by > b.Height || IsOpen(b, bx, by)) column[r - 1] = 0;
-        }
+    // Each board cell holds a 6 x 6 block of characters: decide once per block, clear it whole.
+    constexpr int kPerCell = 6;
+    for (int c = 0; c < kTextColumns; ++c) {
+        const int bx = c / kPerCell + 1;
+        uint8_t* column = b.TextLayer[c];
+        for (int by = 1; by <= kTextRows / kPerCell; ++by)
+            if (bx > b.Width || by > b.Height || IsOpen(b, bx, by))
+                std::memset(column + (by - 1) * kPerCell, 0, kPerCell);
     }
 }
 
