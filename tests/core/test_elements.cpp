@@ -3,6 +3,7 @@
 #include "model/check.h"
 #include "model/elements.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -225,32 +226,42 @@ TEST(CheckBoard, NamesEachFault) {
     b->Pattern.Tiles.Set(5, 3, 2);
     EXPECT_TRUE(CheckBoard(*b).empty());
     struct Case {
-        const char* expect;
+        const char* expect; // one whole line of the report
         void (*spoil)(TBoardRecord&);
     } cases[] = {
-        {"board size", [](TBoardRecord& r) { r.Width = 21; }},
-        {"move step", [](TBoardRecord& r) { r.MoveStep = 0; }},
-        {"on the ring", [](TBoardRecord& r) { r.Pattern.Tiles.Set(1, 3, 4); }},
-        {"on a block", [](TBoardRecord& r) { r.Cells.Set(3, 3, 1); }},
-        {"off the board", [](TBoardRecord& r) { r.Pattern.Tiles.Set(12, 3, 4); }},
-        {"above 50", [](TBoardRecord& r) { r.Pattern.Tiles.Set(3, 3, 200); }},
-        {"neighbouring", [](TBoardRecord& r) { r.Pattern.Links[0] = {3, 3, 5, 3}; }},
-        {"two tiles", [](TBoardRecord& r) { r.Pattern.Links[0] = {3, 3, 4, 3}; }},
-        {"faces a block", [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 1, 1, 2, 4}; }},
-        {"not on a block", [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 4, 4, 1}; }},
+        {"board size 21 x 6 is outside 5..20 x 5..15", [](TBoardRecord& r) { r.Width = 21; }},
+        {"move step 0 is outside 1..13", [](TBoardRecord& r) { r.MoveStep = 0; }},
+        {"tile 4 at (1,3) is on the ring", [](TBoardRecord& r) { r.Pattern.Tiles.Set(1, 3, 4); }},
+        {"tile 1 at (3,3) is on a block", [](TBoardRecord& r) { r.Cells.Set(3, 3, 1); }},
+        {"tile 4 at (12,3) is off the board", [](TBoardRecord& r) { r.Pattern.Tiles.Set(12, 3, 4); }},
+        {"cell (12,3) off the board is a block", [](TBoardRecord& r) { r.Cells.Set(12, 3, 1); }},
+        {"tile 200 at (3,3) has a code above 50", [](TBoardRecord& r) { r.Pattern.Tiles.Set(3, 3, 200); }},
+        {"link 1 (3,3)-(5,3) does not join neighbouring cells",
+         [](TBoardRecord& r) { r.Pattern.Links[0] = {3, 3, 5, 3}; }},
+        {"link 1 (3,3)-(4,3) does not join two tiles", [](TBoardRecord& r) { r.Pattern.Links[0] = {3, 3, 4, 3}; }},
+        {"jump pair 1: end (1,2) side 4 (bottom) faces a block",
+         [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 1, 1, 2, 4}; }},
+        {"jump pair 1: end (4,4) side 1 (left) is not on a block",
+         [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 4, 4, 1}; }},
         {"jump pair 1: end (1,4) side 1 faces outside the board: tiles cannot pass through it",
          [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 1, 4, 1}; }},
-        {"valid shape", [](TBoardRecord& r) { r.Turns[0] = {1, 3, 2}; }},
-        {"ring cell", [](TBoardRecord& r) { r.Cells.Set(8, 4, 0); }},
+        {"jump pair 1: end (9,3) side 1 (left) is off the board",
+         [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 9, 3, 1}; }},
+        {"jump pair 1: end (1,4) side 7 (?) has no valid side",
+         [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 1, 4, 7}; }},
+        {"jump pair 1 joins an end to itself", [](TBoardRecord& r) { r.Jumps[0] = {1, 3, 2, 1, 3, 2}; }},
+        {"turn 1 at (1,3) corner 2 (top-right) does not have a valid shape",
+         [](TBoardRecord& r) { r.Turns[0] = {1, 3, 2}; }},
+        {"turn 1 at (3,3) corner 5 (?) has no valid corner", [](TBoardRecord& r) { r.Turns[0] = {3, 3, 5}; }},
+        {"turn 1 at (9,3) corner 1 (top-left) is off the board", [](TBoardRecord& r) { r.Turns[0] = {9, 3, 1}; }},
+        {"ring cell (8,4) is not a block", [](TBoardRecord& r) { r.Cells.Set(8, 4, 0); }},
     };
     for (const Case& c : cases) {
         auto spoilt = std::make_unique<TBoardRecord>(*b);
         c.spoil(*spoilt);
         const auto problems = CheckBoard(*spoilt);
-        ASSERT_FALSE(problems.empty()) << c.expect;
-        bool found = false;
-        for (const auto& p : problems) found |= p.find(c.expect) != std::string::npos;
-        EXPECT_TRUE(found) << c.expect << " not in: " << problems[0];
+        EXPECT_TRUE(std::find(problems.begin(), problems.end(), c.expect) != problems.end())
+            << c.expect << " not in: " << (problems.empty() ? "(nothing)" : ::testing::PrintToString(problems));
     }
 }
 
@@ -269,5 +280,5 @@ TEST(CheckBoard, TurnBendingIntoAJumpMouth) {
     b->Jumps[0] = {2, 5, 2, 8, 3, 1}; // its mouth faces (3, 5), the turn's bend cell
     const auto problems = CheckBoard(*b);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("jump mouth"), std::string::npos);
+    EXPECT_EQ(problems[0], "turn 1 at (4,4) corner 4 (bottom-left) bends into the jump mouth (2,5) side 2 (right)");
 }
