@@ -154,15 +154,14 @@ bool IsJumpFrontCell(const TBoardRecord& b, int x, int y) {
 }
 
 void PurgeText(TBoardRecord& b) {
-    // Each board cell holds a 6 x 6 block of characters: decide once per block, clear it whole.
+    // Each board cell holds a 6 x 6 block of characters: decide once per cell, clear its block whole.
     constexpr int kPerCell = 6;
-    for (int c = 0; c < kTextColumns; ++c) {
-        const int bx = c / kPerCell + 1;
-        uint8_t* column = b.TextLayer[c];
-        for (int by = 1; by <= kTextRows / kPerCell; ++by)
-            if (bx > b.Width || by > b.Height || IsOpen(b, bx, by))
-                std::memset(column + (by - 1) * kPerCell, 0, kPerCell);
-    }
+    for (int bx = 1; bx <= kTextColumns / kPerCell; ++bx)
+        for (int by = 1; by <= kTextRows / kPerCell; ++by) {
+            if (bx <= b.Width && by <= b.Height && !IsOpen(b, bx, by)) continue;
+            for (int c = (bx - 1) * kPerCell; c < bx * kPerCell; ++c)
+                std::memset(b.TextLayer[c] + (by - 1) * kPerCell, 0, kPerCell);
+        }
 }
 
 void NormaliseBoard(TBoardRecord& b) {
