@@ -11,7 +11,7 @@
 //
 // After every move: a refused move changes nothing; a move changes the pattern alone and never a
 // tile outside the board; no tile ends outside the board unless one stood there before; on
-// normalised boards tiles neither vanish nor multiply.
+// normalised boards without a tile on a block, tiles neither vanish nor multiply.
 #include "engine/UnitEngine.h"
 #include "model/elements.h"
 
@@ -64,6 +64,15 @@ bool OutsideChanged(const TBoardRecord& before, const TBoardRecord& after) {
     return false;
 }
 
+// Normalising leaves a tile standing on a block (the check reports it); the walk that starts
+// there treats the cell as a block and can leave the tile behind, so such boards count as hostile.
+bool TileOnBlock(const TBoardRecord& b) {
+    for (int x = 0; x < kGridColumns; ++x)
+        for (int y = 0; y < kGridRows; ++y)
+            if (b.Pattern.Tiles.At(x, y) && IsBlock(b, x, y)) return true;
+    return false;
+}
+
 int GridTiles(const TBoardRecord& b) {
     int n = 0;
     for (const auto& column : b.Pattern.Tiles.Bytes)
@@ -78,7 +87,8 @@ bool SameButPattern(const TBoardRecord& a, const TBoardRecord& b) {
     return std::memcmp(pa, pb, from) == 0 && std::memcmp(pa + to, pb + to, sizeof a - to) == 0;
 }
 
-// Fills `b` from the description; true when it is normalised with a size in range.
+// Fills `b` from the description; true when it is normalised with a size in range and no tile
+// stands on a block.
 bool Build(FuzzedDataProvider& in, uint8_t flags, TBoardRecord& b) {
     std::memset(&b, 0, sizeof b);
     NewBoard(b);
@@ -139,7 +149,8 @@ bool Build(FuzzedDataProvider& in, uint8_t flags, TBoardRecord& b) {
     }
     if (!(flags & Normalise)) return false;
     NormaliseBoard(b);
-    return b.Width >= kMinWidth && b.Width <= kMaxWidth && b.Height >= kMinHeight && b.Height <= kMaxHeight;
+    return b.Width >= kMinWidth && b.Width <= kMaxWidth && b.Height >= kMinHeight && b.Height <= kMaxHeight &&
+           !TileOnBlock(b);
 }
 
 } // namespace
