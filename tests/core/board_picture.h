@@ -19,6 +19,18 @@
 
 namespace quindelo::test {
 
+// A w x h board whose ring is block and whose inside is open and empty.
+inline std::unique_ptr<TBoardRecord> OpenBoard(int w, int h) {
+    auto b = std::make_unique<TBoardRecord>();
+    std::memset(b.get(), 0, sizeof *b);
+    NewBoard(*b);
+    b->Width = uint8_t(w);
+    b->Height = uint8_t(h);
+    for (int x = 1; x <= w; ++x)
+        for (int y = 1; y <= h; ++y) b->Cells.Set(x, y, (x == 1 || y == 1 || x == w || y == h) ? 1 : 0);
+    return b;
+}
+
 inline uint8_t TileCodeOf(char c) {
     if (c >= 'A' && c <= 'Z') return uint8_t(c - 'A' + 1);
     if (c >= 'a' && c <= 'x') return uint8_t(c - 'a' + 27);

@@ -2,6 +2,7 @@
 // Shifting the whole board one cell, and writing a line into the text layer.
 #include "model/edits.h"
 #include "model/elements.h"
+#include "tests/core/board_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,7 @@
 namespace quindelo {
 namespace {
 
-// A w x h board whose ring is block and whose inside is open and empty.
-std::unique_ptr<TBoardRecord> OpenBoard(int w, int h) {
-    auto b = std::make_unique<TBoardRecord>();
-    std::memset(b.get(), 0, sizeof *b);
-    NewBoard(*b);
-    b->Width = uint8_t(w);
-    b->Height = uint8_t(h);
-    for (int x = 1; x <= w; ++x)
-        for (int y = 1; y <= h; ++y) b->Cells.Set(x, y, (x == 1 || y == 1 || x == w || y == h) ? 1 : 0);
-    return b;
-}
+using test::OpenBoard;
 
 using Entry = std::vector<int>;
 using List = std::vector<Entry>;
