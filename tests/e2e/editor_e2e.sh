@@ -6,13 +6,8 @@
 set -euo pipefail
 editor=$1 tool=$2 find_picture=$3 defaults=$4 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/home" "$work/app"
-cp -r "$defaults/Graphics" "$defaults/Sounds" "$work/app/"
-mkdir -p "$work/app/Boards" "$work/app/System"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export QT_QPA_PLATFORM=xcb
-app=$work/app
+source "$(dirname "$0")/common.sh"
+fresh_app_folder "$defaults" "$work"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -20,7 +15,6 @@ fail() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
-source "$(dirname "$0")/common.sh"
 
 "$editor" --app-folder "$app" >"$work/editor.log" 2>&1 &
 pid=$!

@@ -7,13 +7,8 @@
 set -euo pipefail
 editor=$1 tool=$2 find_picture=$3 defaults=$4 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/home" "$work/app"
-cp -r "$defaults/Graphics" "$defaults/Sounds" "$work/app/"
-mkdir -p "$work/app/Boards" "$work/app/System"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export QT_QPA_PLATFORM=xcb
-app=$work/app
+source "$(dirname "$0")/common.sh"
+fresh_app_folder "$defaults" "$work"
 recovery=$XDG_DATA_HOME/Quindelo/Recovery
 pids=()
 
@@ -23,7 +18,6 @@ fail() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
   exit 1
 }
-source "$(dirname "$0")/common.sh"
 # The windows of process $1 titled like $2.
 window_of() { xdotool search --all --pid "$1" --name "$2" | head -1; }
 copies() { find "$recovery" -maxdepth 1 -name '*.recovery' 2>/dev/null; }

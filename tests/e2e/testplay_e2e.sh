@@ -7,14 +7,13 @@
 set -euo pipefail
 editor=$1 tool=$2 find_picture=$3 defaults=$4 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/home" "$work/app/Boards" "$work/app/System" "$work/run"
+source "$(dirname "$0")/common.sh"
+fresh_app_folder "$defaults" "$work"
+mkdir -p "$work/run"
 chmod 700 "$work/run"
-cp -r "$defaults/Graphics" "$defaults/Sounds" "$work/app/"
-cp "$defaults/Boards/Round the Bend.BRD" "$work/app/Boards/"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
-app=$work/app board="$app/Boards/Round the Bend.BRD"
+export XDG_RUNTIME_DIR=$work/run
+cp "$defaults/Boards/Round the Bend.BRD" "$app/Boards/"
+board="$app/Boards/Round the Bend.BRD"
 # Settings of a first run, but no scramble before a test.
 {
   printf '\x0bGB - Editor'; head -c 39 /dev/zero
@@ -31,7 +30,6 @@ fail() {
   [ -n "${pulse:-}" ] && pulseaudio -k 2>/dev/null
   exit 1
 }
-source "$(dirname "$0")/common.sh"
 
 # The first legal move of the board, found with the tool.
 move=
