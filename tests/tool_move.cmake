@@ -1,12 +1,6 @@
 # End-to-end checks of quindelo-board move, scramble and check --json canScramble.
 # Run with -DTOOL=<program> -DWORK=<scratch folder>.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/parts)
-include(${CMAKE_CURRENT_LIST_DIR}/cmake/ToolTestHelpers.cmake)
-
-run(0 out new ${WORK}/New.BRD)
-file(READ ${WORK}/New.BRD NEW_HEX HEX)
-
 include(${CMAKE_CURRENT_LIST_DIR}/cmake/BoardRecords.cmake)
 
 # A row push, a refusal at the ring and a move from an empty space, then the board written.

@@ -2,12 +2,6 @@
 # example replays into it, and solutions that move replays back to the board's own pattern.
 # Run with -DTOOL=<program> -DWORK=<scratch folder>.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/parts)
-include(${CMAKE_CURRENT_LIST_DIR}/cmake/ToolTestHelpers.cmake)
-
-run(0 out new ${WORK}/New.BRD)
-file(READ ${WORK}/New.BRD NEW_HEX HEX)
-
 include(${CMAKE_CURRENT_LIST_DIR}/cmake/BoardRecords.cmake)
 
 # stdout(<expected exit> <output var> args...): the tool's standard output alone.

@@ -1,7 +1,12 @@
 # Boards for the tool's end-to-end scripts, made byte by byte. CMake strings cannot hold a zero
 # byte, so runs of zeros are cut from the (all-zero) text layer of a new board and the pieces are
-# joined with cmake -E cat. Needs WORK (with a parts/ folder) and NEW_HEX, the hex of a new board
-# written to ${WORK}/New.BRD.
+# joined with cmake -E cat. Needs TOOL and WORK; writes the new board ${WORK}/New.BRD that the
+# others are cut from, and brings in the run() helpers.
+include(${CMAKE_CURRENT_LIST_DIR}/ToolTestHelpers.cmake)
+file(MAKE_DIRECTORY ${WORK}/parts)
+run(0 out new ${WORK}/New.BRD)
+file(READ ${WORK}/New.BRD NEW_HEX HEX)
+
 macro(flush_zeros)
   if(zeros GREATER 0)
     math(EXPR last "1000 + ${zeros} - 1")
