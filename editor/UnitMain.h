@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // TFormMain: the editor's one window — menus, the tool column, the board image, the status bar,
-// the pens and mouse editing, undo, the board file commands, start-up and closing, and the
-// three timers of the short-lived marks.
+// undo, the board file commands and the three timers of the short-lived marks. It routes the
+// board's events to the active pen (Pens) or to test play (TestPlay); the start-up steps and the
+// closing question are in StartUp.
 #pragma once
 
-#include "EditorHost.h"
 #include "EditorState.h"
+#include "Hints.h"
+#include "Pens.h"
 #include "Recovery.h"
+#include "StartUp.h"
+#include "TestPlay.h"
+#include "WindowHost.h"
 #include "platform/Prompts.h"
 #include "platform/Sound.h"
 #include "render/BoardRenderer.h"
@@ -18,9 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QAction;
@@ -47,36 +50,8 @@ class TFormSavePat;
 class TFormStep;
 class TFormTiles;
 
-// Hints of status panel 2.
-namespace hints {
-inline constexpr const char* Tiles = "Click on the board to insert Tiles";
-inline constexpr const char* EmptySpaces = "Click on the board to insert Empty Spaces";
-inline constexpr const char* BoardBlocks = "Click on the board to insert Board Blocks";
-inline constexpr const char* Link = "Click on a pair of tiles to link them. Right-click to unlink.";
-inline constexpr const char* Jump = "Click on the board to insert Jump Pairs. Right-click to delete them.";
-inline constexpr const char* Turn = "Click on the board to insert Turns. Right-click to delete them.";
-inline constexpr const char* Text = "Click on the board to insert the Text, or press 'Esc' to exit";
-inline constexpr const char* TextDialog =
-    "Write the text and press 'Insert Text' to place it in the board, or press 'Close' to exit";
-inline constexpr const char* PickTile = "Click on a Tile to select";
-inline constexpr const char* Size = "Set the Board Size, and press 'OK' to exit";
-inline constexpr const char* Displace = "Displace the tiles with the arrows, and press 'OK' to exit";
-inline constexpr const char* Step = "Set the move step, and press 'OK' to exit";
-inline constexpr const char* Info = "Fill the Board Info, and press 'OK' to exit";
-inline constexpr const char* Skin = "Select a skin for the editor, and press 'OK' to exit";
-inline constexpr const char* Sounds = "Select the sound file to use during the board's test, and press 'OK'";
-inline constexpr const char* Open = "Select a Board File to open, and press 'Open'";
-inline constexpr const char* SaveAs = "Write a name for the file to save, and press 'Save'";
-inline constexpr const char* LoadPattern = "Select a Pattern File to open, and press 'Open'";
-inline constexpr const char* SavePattern = "Write the name of the Pattern File to save, and press 'Save'";
-} // namespace hints
 
-struct TStartOptions {
-    // Replaces the AppFolder setting for this run.
-    std::optional<std::filesystem::path> AppFolder;
-};
-
-class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, public IEngineHost {
+class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, public IEngineHost {
     Q_OBJECT
   public:
     // Runs the start-up up to the conversion of old board files. `prompts` answers every message
@@ -107,6 +82,18 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     bool LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) override;
     void RebuildPickerImages() override;
     void PlaySound(const std::filesystem::path& wav) override;
+
+    // IWindowHost
+    IEngineHost& Marks() override { return *this; }
+    void ShowCell(int x, int y) override;
+    void SetJumpBlink(bool on) override;
+    void ShowTextDialog() override;
+    void SetPreviewing(bool on) override { previewing_ = on; }
+    void SetScreenCursor(int number) override;
+    void SyncRenderFlags() override;
+    void ClearPenImage() override;
+    QAction* Menu(const QString& name) const override;
+
     // Tests drive modal dialogs through their handlers instead of a nested event loop.
     std::function<void(QDialog&)> ModalHook;
 
@@ -169,8 +156,8 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void EndTest();
 
     // Zones of a cell for the element pens, from the pixel offset (0..47) inside the cell.
-    static int HitFace(int ox, int oy);   // side 1..4, or 0
-    static int HitCorner(int ox, int oy); // corner 1..4, or 0
+    static int HitFace(int ox, int oy) { return quindelo::HitFace(ox, oy); }
+    static int HitCorner(int ox, int oy) { return quindelo::HitCorner(ox, oy); }
     // Keys of the main window: Esc gives up a half-placed jump pair or leaves the text pen.
     void FormKeyPress(int key);
 
@@ -183,7 +170,6 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     void TimerInvalidTimer();
 
     // Controls, by their names.
-    QAction* Menu(const QString& name) const;
     QMenu* TopMenu(const QString& caption) const;
     QToolButton* ToolButton(const QString& name) const;
     TBoardImage* ImageMain() const { return imageMain_; }
@@ -215,7 +201,7 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
 
   private:
     void StartUp(const TStartOptions& options);
-    void LoadStartGraphics();
+    void BuildPanels();
     void BuildMenus();
     void BuildToolColumn(QWidget* column);
     void BuildStatusBar();
@@ -225,31 +211,13 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
                                int y, void (TFormMain::*handler)());
     // Saves the hint, shows the dialog's hint while it is open modally, restores the hint.
     void RunDialog(QDialog& dialog, const char* hint);
-    void SelectPen(uint8_t pen, const char* hint);
+    void SelectPen(uint8_t pen);
     void SyncUndoMenu();
-    void SyncRenderFlags();
     void FormResize();
     // Every activation: the pen picture, and the window maximised.
     void FormActivate();
-    void LinkClick(int x, int y, int ox, int oy, bool right);
-    void JumpClick(int x, int y, int ox, int oy, bool right);
-    void TurnClick(int x, int y, int ox, int oy, bool right);
-    void HoverFeedback(int x, int y, int ox, int oy);
-    void EndPendingJump();
-    void TextClick(int px, int py, bool right);
-    void TextPreview(int px, int py);
-    // After a placement or Esc: the pen from before, and the text dialog again.
-    void LeaveTextPen();
-    // Redraws one cell of the surface on the screen.
-    void ShowCell(int x, int y);
-    void InsertTileOrSpace(int x, int y, uint8_t code);
-    // The application-wide pointer: one of the five cursors by number, the hourglass (-1) or
-    // the default (0).
-    void SetScreenCursor(int number);
-    int TestCursor(bool buttonHeld) const;
-    // MoveStep calls of MoveTile with the same arguments, then a new batch.
-    void MoveBatch(int x, int y, int d);
-    void InsertBlock(int x, int y);
+    // The pen object for the current pen code.
+    TPen& ActivePen();
 
     TEditorState& state_;
     std::unique_ptr<IPrompts> ownPrompts_;
@@ -287,7 +255,12 @@ class TFormMain : public QMainWindow, public IEditorHost, public TBoardChrome, p
     TFormSavePat* formSavePat_ = nullptr;
     TFormOpenPat* formOpenPat_ = nullptr;
     bool maximising_ = false;
-    QString testSavedStatus_; // panel 2 as it was when the test began
+    TCellPen cellPen_{*this};
+    TLinkPen linkPen_{*this};
+    TJumpPen jumpPen_{*this};
+    TTurnPen turnPen_{*this};
+    TTextPen textPen_{*this};
+    TTestPlay testPlay_{*this};
     int screenCursor_ = 0;
     bool shown_ = false;
     bool previewing_ = false; // the text preview is on the board for one drawing

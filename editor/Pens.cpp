@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+#include "Pens.h"
+
+#include "Hints.h"
+#include "model/edits.h"
+#include "model/elements.h"
+
+#include <QRect>
+#include <QString>
+
+namespace quindelo {
+
+int HitFace(int ox, int oy) {
+    if (ox < 16 && oy > 16 && oy < 32) return DirLeft;
+    if (ox > 32 && oy > 16 && oy < 32) return DirRight;
+    if (ox > 16 && ox < 32 && oy < 16) return DirUp;
+    if (ox > 16 && ox < 32 && oy > 32) return DirDown;
+    return 0;
+}
+
+int HitCorner(int ox, int oy) {
+    if (ox < 20 && oy < 20) return CornerTopLeft;
+    if (ox > 28 && oy < 20) return CornerTopRight;
+    if (ox > 28 && oy > 28) return CornerBottomRight;
+    if (ox < 20 && oy > 28) return CornerBottomLeft;
+    return 0;
+}
+
+void TPen::Move(Qt::MouseButtons, int px, int py) {
+    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    host_.SetStatusText(0, QString("%1,%2").arg(x).arg(y));
+    Hover(x, y, px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
+}
+
+// ---- Tiles, empty space, blocks ----
+
+void TCellPen::Press(Qt::MouseButton button, int px, int py) {
+    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    const uint8_t pen = State().CurrentPen;
+    if (button == Qt::RightButton && pen < PenBoardBlock) InsertBlock(x, y);
+    else if (pen >= 1 && pen <= kMaxTileCode) InsertTileOrSpace(x, y, pen);
+    else if (pen == PenEmptySpace) InsertTileOrSpace(x, y, 0);
+    else if (pen == PenBoardBlock) InsertBlock(x, y);
+}
+
+const char* TCellPen::Hint() const {
+    const uint8_t pen = host_.State().CurrentPen;
+    if (pen == PenEmptySpace) return hints::EmptySpaces;
+    if (pen == PenBoardBlock) return hints::BoardBlocks;
+    return hints::Tiles;
+}
+
+void TCellPen::InsertTileOrSpace(int x, int y, uint8_t code) {
+    TBoardRecord& b = Board();
+    if (x == 1 || y == 1 || x == b.Width || y == b.Height) return; // the ring stays block
+    host_.PushUndo("Tile Insertion");
+    b.Cells.Set(x, y, 0);
+    b.Pattern.Tiles.Set(x, y, code);
+    NormaliseBoard(b);
+    host_.DrawBoard(true);
+}
+
+void TCellPen::InsertBlock(int x, int y) {
+    TBoardRecord& b = Board();
+    host_.PushUndo("Tile Insertion");
+    // Through the open state: what stood on or in the cell goes, then what the block closes.
+    b.Pattern.Tiles.Set(x, y, 0);
+    b.Cells.Set(x, y, 0);
+    NormaliseBoard(b);
+    b.Cells.Set(x, y, 1);
+    NormaliseBoard(b);
+    host_.DrawBoard(true);
+}
+
+// ---- Links ----
+
+void TLinkPen::Press(Qt::MouseButton button, int px, int py) {
+    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    const bool right = button == Qt::RightButton;
+    TBoardRecord& b = Board();
+    if (b.Pattern.Tiles.At(x, y) == 0) return;
+    const int s = HitFace(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
+    if (s == 0) return;
+    const int nx = FrontX(x, s), ny = FrontY(y, s);
+    if (b.Pattern.Tiles.At(nx, ny) == 0) return;
+    // Two tiles that are each linked already are never linked to each other.
+    if (IsLinkEnd(b, x, y) && IsLinkEnd(b, nx, ny)) {
+        if (!right) return;
+        host_.PushUndo("Link Deletion");
+        DeleteLink(b, x, y, nx, ny);
+        host_.DrawBoard(true);
+        return;
+    }
+    const int n = LinkCount(b);
+    if (n >= kMaxElements) {
+        host_.Prompts().Warn("You can't insert more than 50 Links.");
+        return;
+    }
+    host_.PushUndo("Link Insertion");
+    // A tile linked already comes second, so that a chain keeps its direction.
+    b.Pattern.Links[n] = IsLinkEnd(b, x, y) ? TLink{uint8_t(nx), uint8_t(ny), uint8_t(x), uint8_t(y)}
+                                            : TLink{uint8_t(x), uint8_t(y), uint8_t(nx), uint8_t(ny)};
+    host_.DrawBoard(true);
+}
+
+const char* TLinkPen::Hint() const {
+    return hints::Link;
+}
+
+void TLinkPen::Hover(int x, int y, int ox, int oy) {
+    const TBoardRecord& b = Board();
+    if (!IsOpen(b, x, y)) return;
+    host_.DrawBoard(false);
+    const int s = HitFace(ox, oy);
+    if (s == 0) return;
+    const int nx = FrontX(x, s), ny = FrontY(y, s);
+    if (!b.Pattern.Tiles.At(x, y) || !b.Pattern.Tiles.At(nx, ny)) return;
+    if (!LinkExists(b, x, y, nx, ny) && !LinkExists(b, nx, ny, x, y)) return;
+    host_.Renderer().DrawLinkHalf(x, y, s, 3);
+    host_.Renderer().DrawLinkHalf(nx, ny, OppositeDirection(uint8_t(s)), 3);
+    host_.ShowCell(x, y);
+    host_.ShowCell(nx, ny);
+}
+
+// ---- Jump pairs ----
+
+void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
+    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    const bool right = button == Qt::RightButton;
+    TEditorState& st = State();
+    TBoardRecord& b = st.CurrentBoard;
+    if (IsOpen(b, x, y)) return;
+    const int s = HitFace(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
+    if (s == 0) return;
+    const int fx = FrontX(x, s), fy = FrontY(y, s);
+    if (IsBlock(b, fx, fy)) return;
+    // A mouth never faces the cell a turn bends into.
+    if (IsBendCell(b, fx, fy)) return;
+    if (JumpEndAt(b, x, y, s)) {
+        if (st.JumpStage == 2 || !right) return;
+        host_.PushUndo("Jump Deletion");
+        DeleteJump(b, x, y, s);
+        host_.DrawBoard(true);
+        return;
+    }
+    TJumpEnd& pending = st.PendingJumpEnd;
+    if (st.JumpStage == 1) {
+        pending = {uint8_t(x), uint8_t(y), uint8_t(s)};
+        st.JumpBlinkPhase = true;
+        host_.SetJumpBlink(true);
+        host_.SetEditingEnabled(false);
+        st.JumpStage = 2;
+        return;
+    }
+    if (pending.X == x && pending.Y == y && pending.Side == s) return;
+    const int n = JumpCount(b);
+    if (n >= kMaxElements) {
+        host_.Prompts().Warn("You can't insert more than 50 Jumps.");
+        return;
+    }
+    host_.PushUndo("Jump Insertion");
+    b.Jumps[n] = {pending.X, pending.Y, pending.Side, uint8_t(x), uint8_t(y), uint8_t(s)};
+    host_.SetJumpBlink(false);
+    host_.DrawBoard(true);
+    st.JumpStage = 1;
+    host_.SetEditingEnabled(true);
+}
+
+bool TJumpPen::Key(int key) {
+    if (key != Qt::Key_Escape || State().JumpStage != 2) return false;
+    EndPendingJump();
+    return true;
+}
+
+void TJumpPen::Cancel() {
+    if (State().JumpStage == 2) EndPendingJump();
+}
+
+const char* TJumpPen::Hint() const {
+    return hints::Jump;
+}
+
+void TJumpPen::EndPendingJump() {
+    host_.SetJumpBlink(false);
+    host_.DrawBoard(true);
+    State().JumpStage = 1;
+    host_.SetEditingEnabled(true);
+}
+
+void TJumpPen::Hover(int x, int y, int ox, int oy) {
+    const TBoardRecord& b = Board();
+    if (State().JumpStage != 1 || IsOpen(b, x, y)) return;
+    host_.DrawBoard(false);
+    IEngineHost& marks = host_.Marks();
+    marks.RedrawJumpsAndTurns();
+    const int s = HitFace(ox, oy);
+    if (s == 0 || !JumpEndAt(b, x, y, s)) return;
+    const TJumpPair& j = b.Jumps[FindJump(b, x, y, s) - 1];
+    marks.DrawJumpMark(j.X1, j.Y1, j.Side1, 2);
+    marks.DrawJumpMark(j.X2, j.Y2, j.Side2, 2);
+}
+
+// ---- Turns ----
+
+void TTurnPen::Press(Qt::MouseButton button, int px, int py) {
+    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    const bool right = button == Qt::RightButton;
+    TBoardRecord& b = Board();
+    if (IsOpen(b, x, y)) return;
+    const int c = HitCorner(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
+    if (c == 0) return;
+    if (!TurnShapeValid(b, x, y, c)) return;
+    // No jump mouth may face the cell the turn bends into.
+    if (IsJumpFrontCell(b, x + CornerX(uint8_t(c)), y + CornerY(uint8_t(c)))) return;
+    if (TurnAt(b, x, y, c)) {
+        if (!right) return;
+        host_.PushUndo("Turn Deletion");
+        DeleteTurn(b, x, y, c);
+        host_.DrawBoard(true);
+        return;
+    }
+    const int n = TurnCount(b);
+    if (n >= kMaxElements) {
+        host_.Prompts().Warn("You can't insert more than 50 Turns.");
+        return;
+    }
+    host_.PushUndo("Turn Insertion");
+    b.Turns[n] = {uint8_t(x), uint8_t(y), uint8_t(c)};
+    host_.DrawBoard(true);
+}
+
+const char* TTurnPen::Hint() const {
+    return hints::Turn;
+}
+
+void TTurnPen::Hover(int x, int y, int ox, int oy) {
+    const TBoardRecord& b = Board();
+    if (IsOpen(b, x, y)) return;
+    host_.DrawBoard(false);
+    IEngineHost& marks = host_.Marks();
+    marks.RedrawJumpsAndTurns();
+    const int c = HitCorner(ox, oy);
+    if (c != 0 && TurnAt(b, x, y, c)) marks.DrawTurnMark(x, y, c, 2);
+}
+
+// ---- Text ----
+
+void TTextPen::Press(Qt::MouseButton button, int px, int py) {
+    if (button != Qt::RightButton) {
+        host_.PushUndo("Text");
+        PlaceText(Board(), px / 8 + 1, py / 8 + 1, State().TextToInsert);
+    }
+    Leave();
+}
+
+void TTextPen::Move(Qt::MouseButtons, int px, int py) {
+    // Character cells instead of board cells.
+    host_.SetStatusText(0, QString("%1,%2").arg(px / 8 + 1).arg(py / 8 + 1));
+    // The text where a click would put it, clipped to the blocks; the board itself stays.
+    TEditorState& st = State();
+    TBoardRecord& b = st.CurrentBoard;
+    CopyBoardContent(b, st.SwapBoard);
+    PlaceText(b, px / 8 + 1, py / 8 + 1, st.TextToInsert);
+    NormaliseBoard(b);
+    host_.SetPreviewing(true);
+    host_.DrawBoard(true);
+    host_.SetPreviewing(false);
+    CopyBoardContent(st.SwapBoard, b);
+}
+
+bool TTextPen::Key(int key) {
+    if (key != Qt::Key_Escape) return false;
+    Leave();
+    return true;
+}
+
+const char* TTextPen::Hint() const {
+    return hints::Text;
+}
+
+void TTextPen::Leave() {
+    TEditorState& st = State();
+    host_.SetStatusText(2, hints::TextDialog);
+    st.CurrentPen = st.SavedPen;
+    host_.ShowPenImage();
+    NormaliseBoard(st.CurrentBoard);
+    host_.DrawBoard(true);
+    host_.ShowTextDialog();
+}
+
+} // namespace quindelo

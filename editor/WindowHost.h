@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// What the main window's rooms (the pens, test play) ask of the window beyond what the dialogs
+// need: the overlay marks, single cells on the screen, the pointer, the render flags.
+#pragma once
+
+#include "EditorHost.h"
+#include "engine/UnitEngine.h"
+
+class QAction;
+class QString;
+
+namespace quindelo {
+
+class IWindowHost : public IEditorHost {
+  public:
+    // The engine's marks: jump and turn marks, their highlight timer, refused-move marks.
+    virtual IEngineHost& Marks() = 0;
+    // Repaints one board cell of the surface on the screen.
+    virtual void ShowCell(int x, int y) = 0;
+    // Starts or stops the blinking of the pending jump end.
+    virtual void SetJumpBlink(bool on) = 0;
+    // The text dialog again, after a placement or Esc.
+    virtual void ShowTextDialog() = 0;
+    // While set, drawings are previews that crash recovery does not record.
+    virtual void SetPreviewing(bool on) = 0;
+    // The application-wide pointer: a cursor by number (16..20), the hourglass (-1) or the
+    // default (0).
+    virtual void SetScreenCursor(int number) = 0;
+    // The renderer's and the engine's flags, from the configuration and the test state.
+    virtual void SyncRenderFlags() = 0;
+    virtual void ClearPenImage() = 0;
+    virtual QAction* Menu(const QString& name) const = 0;
+
+  protected:
+    ~IWindowHost() = default;
+};
+
+} // namespace quindelo
