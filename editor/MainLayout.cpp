@@ -133,7 +133,10 @@ QToolButton* TFormMain::AddToolButton(QWidget* column, const QString& name, cons
     b->setAutoRaise(true);
     b->setToolTip(hint);
     b->setCursor(Qt::PointingHandCursor);
+    // Checked shows the button of the active pen pressed; the pen alone decides it.
+    b->setCheckable(true);
     connect(b, &QToolButton::clicked, this, handler);
+    connect(b, &QToolButton::clicked, this, &TFormMain::SyncToolButtons);
     toolButtons_[name] = b;
     return b;
 }
@@ -159,6 +162,25 @@ void TFormMain::BuildToolColumn(QWidget* column) {
     imagePen_->setObjectName("ImagePen");
     imagePen_->setGeometry(8, 0, 32, 32);
     imagePen_->setToolTip("Selected Tile or Action");
+}
+
+void TFormMain::SyncToolButtons() {
+    const int pen = state_.CurrentPen;
+    // A tile's set follows its place in the tile picture (10 columns, 5 rows): the first five of
+    // row 1 and column 1 are the Single set, columns 2..5 of rows 2..5 the Link set, the rest the
+    // Picture set; empty space and block sit on the Single page.
+    const int column = (pen - 1) % 10 + 1, row = (pen - 1) / 10 + 1;
+    const char* active = nullptr;
+    if (pen >= 1 && pen <= kMaxTileCode)
+        active = (row == 1 && column <= 5) || column == 1 ? "ToolButtonSingleTile"
+                 : column <= 5                            ? "ToolButtonLinkTile"
+                                                          : "ToolButtonPicTile";
+    else if (pen == PenEmptySpace || pen == PenBoardBlock) active = "ToolButtonSingleTile";
+    else if (pen == PenJump) active = "ToolButtonJump";
+    else if (pen == PenTurn) active = "ToolButtonTurn";
+    else if (pen == PenLink) active = "ToolButtonLink";
+    for (const auto& [name, button] : toolButtons_)
+        button->setChecked(active && name == active);
 }
 
 void TFormMain::BuildStatusBar() {

@@ -8,6 +8,10 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace quindelo {
 
 int HitFace(int ox, int oy) {
@@ -26,6 +30,22 @@ int HitCorner(int ox, int oy) {
     return 0;
 }
 
+std::vector<std::pair<int, int>> CellsCrossed(int x0, int y0, int x1, int y1) {
+    std::vector<std::pair<int, int>> cells;
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    int cx = x0 / kCellPixels + 1, cy = y0 / kCellPixels + 1;
+    // One pixel at a time along the segment, so that no cell is skipped.
+    for (int i = 1; i <= n; ++i) {
+        const int x = int(x0 + std::lround(double(dx) * i / n)) / kCellPixels + 1;
+        const int y = int(y0 + std::lround(double(dy) * i / n)) / kCellPixels + 1;
+        if (x == cx && y == cy) continue;
+        cx = x, cy = y;
+        cells.emplace_back(x, y);
+    }
+    return cells;
+}
+
 void TPen::Move(Qt::MouseButtons, int px, int py) {
     const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
     host_.SetStatusText(0, QString("%1,%2").arg(x).arg(y));
@@ -35,12 +55,39 @@ void TPen::Move(Qt::MouseButtons, int px, int py) {
 // ---- Tiles, empty space, blocks ----
 
 void TCellPen::Press(Qt::MouseButton button, int px, int py) {
-    const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
+    strokeButton_ = button;
+    strokeChanged_ = false;
+    lastX_ = px, lastY_ = py;
+    Paint(button, px / kCellPixels + 1, py / kCellPixels + 1);
+}
+
+void TCellPen::Move(Qt::MouseButtons buttons, int px, int py) {
+    TPen::Move(buttons, px, py);
+    if (strokeButton_ == Qt::NoButton || !(buttons & strokeButton_)) {
+        strokeButton_ = Qt::NoButton;
+        return;
+    }
+    for (const auto& [x, y] : CellsCrossed(lastX_, lastY_, px, py))
+        Paint(strokeButton_, x, y);
+    lastX_ = px, lastY_ = py;
+}
+
+void TCellPen::Release(Qt::MouseButton button, int, int) {
+    if (button == strokeButton_) strokeButton_ = Qt::NoButton;
+}
+
+void TCellPen::Paint(Qt::MouseButton button, int x, int y) {
     const uint8_t pen = State().CurrentPen;
     if (button == Qt::RightButton && pen < PenBoardBlock) InsertBlock(x, y);
     else if (pen >= 1 && pen <= kMaxTileCode) InsertTileOrSpace(x, y, pen);
     else if (pen == PenEmptySpace) InsertTileOrSpace(x, y, 0);
     else if (pen == PenBoardBlock) InsertBlock(x, y);
+}
+
+void TCellPen::TakeUndoStep() {
+    if (strokeChanged_) return;
+    strokeChanged_ = true;
+    host_.PushUndo("Tile Insertion");
 }
 
 const char* TCellPen::Hint() const {
@@ -53,7 +100,7 @@ const char* TCellPen::Hint() const {
 void TCellPen::InsertTileOrSpace(int x, int y, uint8_t code) {
     TBoardRecord& b = Board();
     if (x == 1 || y == 1 || x == b.Width || y == b.Height) return; // the ring stays block
-    host_.PushUndo("Tile Insertion");
+    TakeUndoStep();
     b.Cells.Set(x, y, 0);
     b.Pattern.Tiles.Set(x, y, code);
     NormaliseBoard(b);
@@ -62,7 +109,7 @@ void TCellPen::InsertTileOrSpace(int x, int y, uint8_t code) {
 
 void TCellPen::InsertBlock(int x, int y) {
     TBoardRecord& b = Board();
-    host_.PushUndo("Tile Insertion");
+    TakeUndoStep();
     // Through the open state: what stood on or in the cell goes, then what the block closes.
     b.Pattern.Tiles.Set(x, y, 0);
     b.Cells.Set(x, y, 0);

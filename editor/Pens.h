@@ -9,6 +9,8 @@
 #include <Qt>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace quindelo {
 
@@ -44,17 +46,34 @@ class TPen {
     IWindowHost& host_;
 };
 
-// Tiles 1..50, empty space and board blocks: the pen code says which.
+// Tiles 1..50, empty space and board blocks: the pen code says which. Moving with the button
+// held paints every cell the pointer crosses as a click would, and the whole stroke is one undo
+// step.
 class TCellPen : public TPen {
   public:
     using TPen::TPen;
     void Press(Qt::MouseButton button, int px, int py) override;
+    void Move(Qt::MouseButtons buttons, int px, int py) override;
+    void Release(Qt::MouseButton button, int px, int py) override;
     const char* Hint() const override;
 
   private:
+    // What a click with `button` does to cell (x, y).
+    void Paint(Qt::MouseButton button, int x, int y);
     void InsertTileOrSpace(int x, int y, uint8_t code);
     void InsertBlock(int x, int y);
+    // The stroke's one undo step, taken by the first change it makes.
+    void TakeUndoStep();
+
+    Qt::MouseButton strokeButton_ = Qt::NoButton;
+    int lastX_ = 0, lastY_ = 0; // the pointer's last surface pixel in the stroke
+    bool strokeChanged_ = false;
 };
+
+// The board cells a pointer crosses moving from surface pixel (x0, y0) to (x1, y1), in order,
+// without the cell it starts in; consecutive cells touch at a side or a corner, however fast the
+// pointer went.
+std::vector<std::pair<int, int>> CellsCrossed(int x0, int y0, int x1, int y1);
 
 class TLinkPen : public TPen {
   public:

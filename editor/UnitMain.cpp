@@ -161,6 +161,7 @@ void TFormMain::SetEditingEnabled(bool on) {
 void TFormMain::ShowPenImage() {
     const QImage picture = formTiles_ ? formTiles_->PenImage(state_.CurrentPen) : QImage();
     imagePen_->setPixmap(QPixmap::fromImage(picture));
+    SyncToolButtons();
 }
 
 // ---- Drawing ----

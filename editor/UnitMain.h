@@ -205,6 +205,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void BuildMenus();
     void BuildToolColumn(QWidget* column);
     void BuildStatusBar();
+    // The tool button of the active pen is shown pressed.
+    void SyncToolButtons();
     QAction* AddCommand(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
                         void (TFormMain::*handler)());
     QToolButton* AddToolButton(QWidget* column, const QString& name, const QString& icon, const QString& hint,

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// Painting by dragging with the tile, empty-space and block pens, and the tool button of the
+// active pen shown pressed.
+#include "editor_test_support.h"
+
+#include "editor/UnitMain.h"
+#include "editor/UnitTiles.h"
+#include "tests/core/board_picture.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace quindelo {
+namespace {
+
+using test::BoardFromPicture;
+using test::PatternPicture;
+using test::TScratchAppFolder;
+using test::TScriptedPrompts;
+
+struct Editor {
+    TScratchAppFolder app;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TEditorState> state = std::make_unique<TEditorState>();
+    std::unique_ptr<TFormMain> main;
+
+    explicit Editor(std::string_view picture) {
+        TStartOptions options;
+        options.AppFolder = app.Path();
+        main = std::make_unique<TFormMain>(*state, options, &prompts);
+        main->CreateDialogs();
+        state->CurrentBoard = *BoardFromPicture(picture);
+        main->DrawBoard(true);
+    }
+    // A stroke through the middles of the given cells, one pointer event per cell.
+    void Stroke(std::initializer_list<std::pair<int, int>> cells, Qt::MouseButton button = Qt::LeftButton) {
+        auto it = cells.begin();
+        main->ImageMainMouseDown(button, Qt::NoModifier, 48 * (it->first - 1) + 24, 48 * (it->second - 1) + 24);
+        for (++it; it != cells.end(); ++it)
+            main->ImageMainMouseMove(button, Qt::NoModifier, 48 * (it->first - 1) + 24, 48 * (it->second - 1) + 24);
+        const auto& last = *(cells.end() - 1);
+        main->ImageMainMouseUp(button, Qt::NoModifier, 48 * (last.first - 1) + 24, 48 * (last.second - 1) + 24);
+    }
+    std::string Picture() const { return PatternPicture(state->CurrentBoard); }
+};
+
+TEST(Painting, CellsCrossedLeaveNoGaps) {
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct {
+        int x0, y0, x1, y1;
+        Cells cells;
+    } cases[] = {
+        {24, 24, 24, 24, {}},                                  // no movement
+        {24, 24, 40, 30, {}},                                  // inside one cell
+        {24, 24, 4 * 48 + 24, 24, {{2, 1}, {3, 1}, {4, 1}, {5, 1}}}, // one event across a row
+        {4 * 48 + 24, 24, 24, 24, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}}, // backwards
+        {24, 24, 24, 2 * 48 + 1, {{1, 2}, {1, 3}}},            // down a column
+        {10, 10, 100, 140, {{1, 2}, {2, 2}, {2, 3}, {3, 3}}}, // a slope: side by side, no corner skipped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CellsCrossed(c.x0, c.y0, c.x1, c.y1), c.cells) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+}
+
+TEST(Painting, AStrokeIsOneUndoStepWithTheClicksRules) {
+    Editor e("######## #......# #......# ########");
+    const std::string before = e.Picture();
+    e.main->MenuBlockClick();
+    // A fast stroke: one pointer event from (2,2) to (7,2) paints every cell between.
+    e.Stroke({{2, 2}, {7, 2}});
+    EXPECT_EQ(e.Picture(), "######## ######## #......# ########");
+    EXPECT_EQ(e.main->Menu("MenuUndo")->text(), "&Undo Tile Insertion");
+    e.main->MenuUndoClick();
+    EXPECT_EQ(e.Picture(), before);
+
+    // A tile pen paints tiles and skips the ring as a click does; the right button paints blocks.
+    e.state->CurrentPen = 3; // C
+    e.Stroke({{1, 3}, {2, 3}, {3, 3}, {4, 3}});
+    EXPECT_EQ(e.Picture(), "######## #......# #CCC...# ########");
+    e.Stroke({{5, 2}, {5, 3}}, Qt::RightButton);
+    EXPECT_EQ(e.Picture(), "######## #...#..# #CCC#..# ########");
+    e.main->MenuUndoClick();
+    EXPECT_EQ(e.Picture(), "######## #......# #CCC...# ########");
+}
+
+TEST(Painting, MovingWithoutAButtonOrOnlyOnTheRingChangesNothing) {
+    Editor e("####### #.....# #######");
+    e.main->MenuEmptyClick();
+    // No button held: hover only.
+    e.main->ImageMainMouseMove(Qt::NoButton, Qt::NoModifier, 24, 24);
+    e.main->ImageMainMouseMove(Qt::NoButton, Qt::NoModifier, 5 * 48, 24);
+    // A stroke along the ring paints nothing and takes no undo step.
+    e.Stroke({{1, 1}, {7, 1}});
+    EXPECT_FALSE(e.main->Menu("MenuUndo")->isEnabled());
+    EXPECT_FALSE(e.state->BoardModified);
+}
+
+TEST(ToolColumn, TheActivePensButtonIsPressed) {
+    Editor e("##### #...# #####");
+    auto pressed = [&] {
+        QStringList names;
+        for (const char* n : {"ToolButtonSingleTile", "ToolButtonLinkTile", "ToolButtonPicTile", "ToolButtonJump",
+                              "ToolButtonTurn", "ToolButtonLink"})
+            if (e.main->ToolButton(n)->isChecked()) names << n;
+        return names.join(",");
+    };
+    EXPECT_EQ(pressed(), "ToolButtonSingleTile"); // tile 1 at start
+    e.main->MenuJumpClick();
+    EXPECT_EQ(pressed(), "ToolButtonJump");
+    e.main->ToolButton("ToolButtonTurn")->click();
+    EXPECT_EQ(pressed(), "ToolButtonTurn");
+    e.main->ToolButton("ToolButtonTurn")->click(); // clicking it again keeps it pressed
+    EXPECT_EQ(pressed(), "ToolButtonTurn");
+    const struct {
+        uint8_t pen;
+        const char* button;
+    } tiles[] = {{5, "ToolButtonSingleTile"}, {41, "ToolButtonSingleTile"}, {12, "ToolButtonLinkTile"},
+                 {45, "ToolButtonLinkTile"},  {6, "ToolButtonPicTile"},     {50, "ToolButtonPicTile"},
+                 {PenBoardBlock, "ToolButtonSingleTile"}, {PenLink, "ToolButtonLink"}};
+    for (const auto& t : tiles) {
+        e.state->CurrentPen = t.pen;
+        e.main->ShowPenImage();
+        EXPECT_EQ(pressed(), t.button) << int(t.pen);
+    }
+}
+
+} // namespace
+} // namespace quindelo
