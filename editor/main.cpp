@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     const QCommandLineOption appFolder("app-folder", "Use DIR as the application folder for this run.", "DIR");
     parser.addOption(appFolder);
-    parser.addPositionalArgument("board", "A board file to open after start-up.", "[BOARD.BRD]");
+    parser.addPositionalArgument("BOARD.BRD", "A board file to open after start-up.", "[BOARD.BRD]");
     parser.process(app);
 
     using namespace quindelo;
