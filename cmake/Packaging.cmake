@@ -83,21 +83,23 @@ set(CPACK_PACKAGE_VENDOR "Quindelo")
 set(CPACK_PACKAGE_CONTACT ${QUINDELO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "board editor for the Quindelo sliding-tile puzzle")
 set(CPACK_PACKAGE_DESCRIPTION [=[
-Puzzle authors lay out boards for the Quindelo sliding-tile puzzle game
-with it: blocks, tiles, links, jump pairs, turns and painted text. A board
-test-plays in place with the game's own sliding rules, optionally from a
-scrambled start, and is kept in the game's board files byte for byte.
+The Quindelo Board Editor is the desktop program with which puzzle authors
+design boards for the Quindelo sliding-tile puzzle game: blocks, tiles,
+links, jump pairs, turns and painted text. A board is test-played in place
+with the game's own sliding rules, optionally from a scrambled start, and is
+kept in the game's board files byte for byte.
 
 The package holds the editor, quindelo-editor, the command-line tool
-quindelo-board, and the default application folder with graphics sets,
-move sounds, sample boards and the help page.]=])
+quindelo-board, which checks, converts, plays, solves and draws board files,
+and the default application folder with graphics sets, move sounds, sample
+boards and the help page.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUINDELO_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://quindelo.example")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quindelo.example")
 # Dependencies come from the libraries the programs link (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Whoever installs these also keeps the caches of file types, desktop entries and icons.
