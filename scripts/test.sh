@@ -26,7 +26,8 @@ rm -f build/quindelo_*.deb
 lintian --fail-on error,warning --display-info build/quindelo_*.deb
 rm -rf build/package-root
 dpkg-deb -x build/quindelo_*.deb build/package-root
-appstreamcli validate --no-net build/package-root/usr/share/metainfo/*.metainfo.xml
+# validate-tree: the metadata as "validate" checks it, and the desktop entry it names.
+appstreamcli validate-tree --no-net build/package-root
 
 echo "== build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer, fuzz targets)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
