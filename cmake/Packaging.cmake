@@ -47,8 +47,9 @@ if(UNIX AND NOT APPLE)
     DESTINATION share/doc/quindelo)
   install(FILES ${metainfo} DESTINATION share/metainfo)
 
-  # The programs run here for their usage texts, so not when cross-compiling.
-  if(NOT CMAKE_CROSSCOMPILING)
+  # The programs run here for their usage texts: not when cross-compiling, nor in the sanitizer
+  # build, whose programs report the memory Qt keeps at exit.
+  if(NOT CMAKE_CROSSCOMPILING AND NOT QUINDELO_SANITIZE)
     foreach(program quindelo-board quindelo-editor)
       add_custom_command(
         OUTPUT ${pkgdir}/${program}.1 ${pkgdir}/${program}.1.gz
