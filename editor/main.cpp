@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// quindelo-editor [--app-folder DIR] [BOARD.BRD]
+// quindelo-editor [--app-folder DIR] [BOARD.BRD] | --help | --version
 #include "UnitMain.h"
 
 #include "model/files.h"
@@ -17,14 +17,16 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quindelo Board Editor");
+    QApplication::setApplicationVersion(QUINDELO_VERSION);
     Q_INIT_RESOURCE(resources);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Quindelo Board Editor");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption appFolder("app-folder", "Use DIR as the application folder for this run.", "DIR");
     parser.addOption(appFolder);
-    parser.addPositionalArgument("board", "A board file to open after start-up.", "[BOARD.BRD]");
+    parser.addPositionalArgument("BOARD.BRD", "A board file to open after start-up.", "[BOARD.BRD]");
     parser.process(app);
 
     using namespace quindelo;

@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  lintian appstream man-db
 )
 
 missing=()

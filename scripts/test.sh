@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#  1. the whole project with g++ (RelWithDebInfo): unit, tool and GUI tests under ctest;
+#  1. the whole project with g++ (RelWithDebInfo): unit, tool and GUI tests under ctest, then
+#     its Debian package, which lintian and appstreamcli must accept without warnings;
 #  2. the core, its tests and the fuzz targets with clang-14, AddressSanitizer and
 #     UndefinedBehaviorSanitizer: the same tests again plus a short run of every fuzz target.
 set -euo pipefail
@@ -18,6 +19,15 @@ echo "== build (g++, RelWithDebInfo)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== Debian package from the g++ build, checked by lintian and appstreamcli"
+rm -f build/quindelo_*.deb
+(cd build && cpack -G DEB)
+lintian --fail-on error,warning --display-info build/quindelo_*.deb
+rm -rf build/package-root
+dpkg-deb -x build/quindelo_*.deb build/package-root
+# validate-tree: the metadata as "validate" checks it, and the desktop entry it names.
+appstreamcli validate-tree --no-net build/package-root
 
 echo "== build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer, fuzz targets)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -27,6 +27,8 @@ constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
                                       the fewest moves from the scrambled board back to its pattern
   render BOARD.BRD --out OUT.png [--app-folder DIR] [--graphics NAME] [--tiles NAME] [--test-mode]
                                       draw the board as a PNG picture
+  --help                              print this text
+  --version                           print the program's version
 
 Exit status: 0 success, 1 a failure, a faulty board or no solution, 2 a usage error,
 3 the search limit reached.
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     const Args args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::puts("quindelo-board " QUINDELO_VERSION);
         return 0;
     }
     try {
