@@ -417,8 +417,10 @@ TEST_F(Snapshot, HalfSizePictureNamedAfterTheBoard) {
         fs::remove_all(Snapshots());
         const TBoardRecord before = S().CurrentBoard;
 
+        host.Fake.Status[2] = "Click on the board to insert Tiles";
         TakeSnapshot(host);
         EXPECT_TRUE(host.Fake.PromptsData.Log.empty());
+        EXPECT_EQ(host.Fake.Status[2], QString("Snapshot saved: Snapshots/") + c.File);
         EXPECT_EQ(FolderNames(Snapshots()), std::set<std::string>{c.File}) << "no BMP left behind";
         const QImage picture = ReadJpegFile(QString::fromStdString(PathToUtf8(Snapshots() / c.File)));
         EXPECT_EQ(picture.size(), c.Size);
@@ -464,7 +466,9 @@ TEST_F(Snapshot, FailedWriteKeepsTheOldPicture) {
     // The target is a folder.
     fs::rename(Snapshots() / "New Board.JPG", folder.Path() / "old.JPG");
     fs::create_directories(Snapshots() / "New Board.JPG" / "inside");
+    host.Fake.Status[2] = "Click on the board to insert Tiles";
     TakeSnapshot(host);
+    EXPECT_EQ(host.Fake.Status[2], "Click on the board to insert Tiles") << "no word of success";
     ASSERT_EQ(host.Fake.PromptsData.Log.size(), 1u);
     EXPECT_NE(host.Fake.PromptsData.Log[0].find("New Board.JPG"), std::string::npos) << host.Fake.PromptsData.Log[0];
     EXPECT_EQ(FolderNames(Snapshots()), std::set<std::string>{"New Board.JPG"});
