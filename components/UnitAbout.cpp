@@ -3,6 +3,7 @@
 
 #include "model/UnitOpen.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -99,6 +100,23 @@ TASLink* CreateHelpLink(QWidget* mainWindow) {
 bool OpenHelp(TASLink& helpLink, const fs::path& appFolder) {
     helpLink.SetCaption(QString::fromStdString(PathToUtf8(HelpPagePath(appFolder))));
     return helpLink.OpenLink();
+}
+
+QString HelpNotShownText(const fs::path& page) {
+    const QString name = QDir::toNativeSeparators(QString::fromStdString(PathToUtf8(page)));
+    std::error_code ec;
+    if (!fs::is_regular_file(page, ec))
+        return QString("No browser could be started to show the help page \"%1\", and that file is missing.")
+            .arg(name);
+    return QString("No browser could be started to show the help page.\nOpen the file \"%1\" in a browser to "
+                   "read it.")
+        .arg(name);
+}
+
+bool OpenHelp(TASLink& helpLink, const fs::path& appFolder, IPrompts& prompts) {
+    if (OpenHelp(helpLink, appFolder)) return true;
+    prompts.Message(HelpNotShownText(HelpPagePath(appFolder)));
+    return false;
 }
 
 } // namespace quindelo

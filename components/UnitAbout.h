@@ -51,5 +51,10 @@ TASLink* CreateHelpLink(QWidget* mainWindow);
 // Points the help link at the help page and opens it in the browser. Whether the page exists is
 // left to the browser to say; the result is only whether the desktop took the URL.
 bool OpenHelp(TASLink& helpLink, const std::filesystem::path& appFolder);
+// What F1 says when no browser took the help page `page`; names the file, and says whether it
+// is there to be opened by hand.
+QString HelpNotShownText(const std::filesystem::path& page);
+// OpenHelp, and when nothing on the desktop took the page, says so through `prompts`.
+bool OpenHelp(TASLink& helpLink, const std::filesystem::path& appFolder, IPrompts& prompts);
 
 } // namespace quindelo

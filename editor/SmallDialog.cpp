@@ -21,8 +21,25 @@ QPoint TSmallDialog::Placement(const QWidget* mainWindow) {
     return client->mapToGlobal(QPoint(48, 0));
 }
 
+void TSmallDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // Created first, so that the position below is the client area's, as the window
+        // manager's frame is not known before the first showing.
+        if (!testAttribute(Qt::WA_WState_Created)) create();
+        QPoint place = Placement(mainWindow_);
+        if (mainWindow_ && frameGeometry() == geometry()) {
+            // Until then, take the main window's frame (a window manager decorates its windows
+            // alike): placed bare, the first showing would sit a title bar too high, over the
+            // menu bar.
+            const QWidget* main = mainWindow_->window();
+            place += main->geometry().topLeft() - main->frameGeometry().topLeft();
+        }
+        move(place);
+    }
+    QDialog::setVisible(visible);
+}
+
 void TSmallDialog::showEvent(QShowEvent* event) {
-    move(Placement(mainWindow_));
     QDialog::showEvent(event);
     Activate();
 }

@@ -23,6 +23,7 @@ class TSmallDialog : public QDialog {
     // Called when the dialog is shown, after its placement: rebuild lists, set the focus.
     virtual void Activate() {}
 
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

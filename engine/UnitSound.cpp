@@ -2,6 +2,7 @@
 #include "UnitSound.h"
 
 #include "model/UnitOpen.h"
+#include "platform/Sound.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -100,6 +101,11 @@ void TFormSound::CheckBoxInactiveClick() {
 
 void TFormSound::ButtonPlayClick() {
     if (!CheckBoxInactive->isChecked()) return;
+    // Playback is silent without a device: a Play button that does nothing needs a word.
+    if (!AudioOutputAvailable()) {
+        host_.Prompts().Message(QString::fromUtf8(kNoAudioDevice));
+        return;
+    }
     // The name as listed; the file may differ in case (sounds made on Windows).
     host_.PlaySound(
         FolderFile(host_.State().SoundsFolder(), ComboSound->currentText().toStdString() + ".WAV"));

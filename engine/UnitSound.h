@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace quindelo {
 
+// What Play says on a machine without an audio output.
+inline constexpr char kNoAudioDevice[] = "No audio device is available: the sound cannot be played.";
+
 class TFormSound : public TSmallDialog {
     Q_OBJECT
   public:
@@ -32,7 +35,8 @@ class TFormSound : public TSmallDialog {
     void ComboSoundClick();
     // The author clicked "Sound Enabled": checked selects the first sound, unchecked none.
     void CheckBoxInactiveClick();
-    // Plays the selected sound when enabled; returns at once.
+    // Plays the selected sound when enabled; returns at once. Without an audio output it says
+    // so instead.
     void ButtonPlayClick();
     // MoveSound := the selected name cut to 50 characters, or empty when disabled; closes.
     void ButtonOKClick();

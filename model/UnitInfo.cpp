@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <functional>
 
 namespace quindelo {
 namespace {
@@ -25,9 +28,40 @@ QString Shown(const std::string& cp1252) {
     return QString::fromStdString(Cp1252ToUtf8(cp1252));
 }
 
+// Refuses an edit that would leave the field holding what the record cannot store: more
+// characters than its capacity, or a character Windows-1252 has no byte for. The field keeps
+// its text, and `refused` says why.
+class TRecordTextValidator : public QValidator {
+  public:
+    TRecordTextValidator(QString field, int capacity, std::function<void(const QString&)> refused, QObject* parent)
+        : QValidator(parent), field_(std::move(field)), capacity_(capacity), refused_(std::move(refused)) {}
+
+    State validate(QString& input, int&) const override {
+        const QList<uint> ucs4 = input.toUcs4();
+        for (const uint cp : ucs4)
+            if (!Cp1252Holds(char32_t(cp))) {
+                refused_(QString("\"%1\" cannot be stored: the game's character set has no such character")
+                             .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1)));
+                return Invalid;
+            }
+        if (ucs4.size() > capacity_) {
+            refused_(QString("%1 holds at most %2 characters").arg(field_).arg(capacity_));
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+  private:
+    QString field_;
+    int capacity_;
+    std::function<void(const QString&)> refused_;
+};
+
 bool IsTileSetPicture(const std::string& fileName) {
     if (fileName.empty() || fileName[0] == '.') return false;
-    if (Utf8ToCp1252(fileName).size() > 50) return false;
+    // A name the record cannot hold as it is would name another file once stored.
+    const std::string stored = Utf8ToCp1252(fileName);
+    if (stored.size() > 50 || Cp1252ToUtf8(stored) != fileName) return false;
     const QString prefix = QString::fromStdString(fileName).left(2).toUpper();
     return prefix != "GB" && prefix != "BK"; // board graphics and backgrounds
 }
@@ -69,12 +103,35 @@ TFormInfo::TFormInfo(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Board
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    const auto refused = [this](const QString& why) { ShowRefusal(why); };
+    EditName->setValidator(new TRecordTextValidator("The board name", 20, refused, EditName));
+    EditAuthor->setValidator(new TRecordTextValidator("The author name", 20, refused, EditAuthor));
+    ComboSkin->setValidator(new TRecordTextValidator("The tile set name", 50, refused, ComboSkin));
+    // The next accepted keystroke brings back the hint that a refusal replaced.
+    for (QLineEdit* edit : {EditName, EditAuthor, ComboSkin->lineEdit()})
+        connect(edit, &QLineEdit::textEdited, this, [this] { ClearRefusal(); });
+
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
     WatchKeys();
 }
 
+void TFormInfo::ShowRefusal(const QString& why) {
+    // Only while the author types: filling the boxes from the record is never refused.
+    if (!isVisible()) return;
+    if (!refusalShown_) hint_ = host_.StatusText(2);
+    refusalShown_ = true;
+    host_.SetStatusText(2, why);
+}
+
+void TFormInfo::ClearRefusal() {
+    if (!refusalShown_) return;
+    refusalShown_ = false;
+    host_.SetStatusText(2, hint_);
+}
+
 void TFormInfo::Activate() {
+    refusalShown_ = false;
     const TBoardRecord& board = host_.State().CurrentBoard;
     EditName->setText(Shown(board.BoardName.Raw()));
     EditAuthor->setText(Shown(board.AuthorName.Raw()));

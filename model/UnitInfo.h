@@ -28,6 +28,9 @@ class TFormInfo : public TSmallDialog {
 
     // Shows the three fields and lists the tile-set pictures of the Graphics folder.
     void Activate() override;
+    // The boxes refuse, as they are typed, characters beyond a field's capacity and characters
+    // Windows-1252 cannot hold, saying why in status bar panel 2; the next accepted edit brings
+    // back the hint that was there.
     // Cuts the texts to their capacities, stores them, marks the board modified, closes.
     void ButtonOKClick();
     void ButtonCancelClick();
@@ -37,7 +40,12 @@ class TFormInfo : public TSmallDialog {
     void EscapePressed() override;
 
   private:
+    void ShowRefusal(const QString& why);
+    void ClearRefusal();
+
     IEditorHost& host_;
+    bool refusalShown_ = false;
+    QString hint_;
 };
 
 } // namespace quindelo

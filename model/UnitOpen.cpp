@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UnitOpen.h"
 
+#include "check.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -157,6 +159,9 @@ bool TFormOpen::Load(const fs::path& file, const std::string& name) {
     state.BoardModified = false;
     host_.ClearUndo();
     host_.DrawBoard(true);
+    // A record of the right size may still hold anything: say so once, over the opened board.
+    const std::string warning = OpenBoardWarning(*scratch, name.empty() ? PathToUtf8(file.filename()) : name);
+    if (!warning.empty()) host_.Prompts().Warn(QString::fromStdString(warning));
     return true;
 }
 

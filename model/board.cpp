@@ -115,6 +115,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool Cp1252Holds(char32_t cp) {
+    return cp == U'?' || FromCodePoint(cp) != '?';
+}
+
 std::string Utf8ToCp1252(std::string_view s) {
     std::string out;
     out.reserve(s.size());

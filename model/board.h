@@ -174,5 +174,7 @@ void CopyBoardContent(const TBoardRecord& source, TBoardRecord& dest);
 // Windows-1252 bytes <-> UTF-8. Characters with no Windows-1252 byte become '?'.
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
+// Whether Windows-1252 has a byte for the character (every byte reads back as some character).
+bool Cp1252Holds(char32_t cp);
 
 } // namespace quindelo

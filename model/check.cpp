@@ -149,4 +149,15 @@ std::vector<std::string> CheckBoard(const TBoardRecord& b) {
     return out;
 }
 
+std::string OpenBoardWarning(const TBoardRecord& b, std::string_view name) {
+    const std::vector<std::string> problems = CheckBoard(b);
+    if (problems.empty()) return {};
+    const size_t n = problems.size();
+    std::string text = "The board \"" + std::string(name) + "\" has " + std::to_string(n) +
+                       (n == 1 ? " problem" : " problems") + "; it opens as it is, but may not play as the game expects:";
+    for (size_t i = 0; i < n && i < kWarnedProblems; ++i) text += "\n- " + problems[i];
+    if (n > kWarnedProblems) text += "\n... and " + std::to_string(n - kWarnedProblems) + " more.";
+    return text;
+}
+
 } // namespace quindelo

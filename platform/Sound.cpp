@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <system_error>
+#include <utility>
 
 namespace quindelo {
 
@@ -87,7 +88,21 @@ class TSoundWorker : public QObject {
     uint64_t clock_ = 0;
 };
 
+std::function<bool()>& AudioProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
 } // namespace
+
+bool AudioOutputAvailable() {
+    if (const std::function<bool()>& probe = AudioProbe()) return probe();
+    return QCoreApplication::instance() && !QMediaDevices::audioOutputs().isEmpty();
+}
+
+std::function<bool()> SetAudioOutputProbe(std::function<bool()> probe) {
+    return std::exchange(AudioProbe(), std::move(probe));
+}
 
 // Starting a sound on an audio server takes from one to fifteen milliseconds on the calling
 // thread (the output stream is opened synchronously); a drag step must not wait for that, so

@@ -4,9 +4,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace quindelo {
+
+// Whether the system offers an audio output at this moment (none on a machine without a sound
+// device or sound server, nor without an application object).
+bool AudioOutputAvailable();
+// Replaces the system's answer for AudioOutputAvailable (tests); an empty probe brings the
+// system back. Returns the probe that was in effect.
+std::function<bool()> SetAudioOutputProbe(std::function<bool()> probe);
 
 class TSoundPlayer {
   public:

@@ -191,6 +191,7 @@ void LoadGraphics(TGraphicsPool& pool, const std::filesystem::path& folder, std:
     }
     ComposeTileImages(next, sheet, defaultSheet);
     next.Loaded = true;
+    next.BuiltIn = false;
     pool = std::move(next);
 }
 

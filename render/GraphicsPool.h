@@ -51,6 +51,9 @@ struct TGraphicsPool {
     QImage TileSheet;        // the tile-set picture as loaded
     QImage DefaultTileSheet; // "TS - Default.BMP", only after a half-width tile set
     bool Loaded = false;     // false until the first successful load
+    // Drawn by the program itself after no set of the Graphics folder would load; the
+    // configuration then still names the sets that failed.
+    bool BuiltIn = false;
 };
 
 // Cuts the board graphics picture into the pool's board members. The picture must be at least

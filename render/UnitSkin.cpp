@@ -17,10 +17,31 @@ namespace quindelo {
 namespace {
 
 constexpr size_t kLongestFileName = 50;
+// Marks the list entry that stands for the built-in graphics (a file could bear its name).
+constexpr int kBuiltInRole = Qt::UserRole + 1;
 
 void SelectName(QComboBox& combo, const std::string& name) {
     // The first equal item, exactly as written.
-    combo.setCurrentIndex(combo.findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    const QString wanted = QString::fromStdString(name);
+    for (int i = 0; i < combo.count(); ++i)
+        if (combo.itemText(i) == wanted && !combo.itemData(i, kBuiltInRole).toBool()) {
+            combo.setCurrentIndex(i);
+            return;
+        }
+    combo.setCurrentIndex(-1);
+}
+
+void ListBuiltIn(QComboBox& combo) {
+    combo.insertItem(0, "(built-in)");
+    combo.setItemData(0, true, kBuiltInRole);
+}
+
+void UnlistBuiltIn(QComboBox& combo) {
+    if (combo.count() > 0 && combo.itemData(0, kBuiltInRole).toBool()) combo.removeItem(0);
+}
+
+bool BuiltInChosen(const QComboBox& combo) {
+    return combo.currentIndex() >= 0 && combo.itemData(combo.currentIndex(), kBuiltInRole).toBool();
 }
 
 } // namespace
@@ -87,15 +108,33 @@ std::string TFormSkin::TilesInEffect() const {
     return Cp1252ToUtf8(host_.State().EditorConfig.TileGraphics.Raw());
 }
 
+bool TFormSkin::BuiltInInEffect() const {
+    return host_.Renderer().Pool().BuiltIn;
+}
+
 std::string TFormSkin::ChosenBoard() const {
-    return ComboGB->currentIndex() < 0 ? BoardInEffect() : ComboGB->currentText().toStdString();
+    return ComboGB->currentIndex() < 0 || BuiltInChosen(*ComboGB) ? BoardInEffect()
+                                                                   : ComboGB->currentText().toStdString();
 }
 
 std::string TFormSkin::ChosenTiles() const {
-    return ComboTS->currentIndex() < 0 ? TilesInEffect() : ComboTS->currentText().toStdString();
+    return ComboTS->currentIndex() < 0 || BuiltInChosen(*ComboTS) ? TilesInEffect()
+                                                                   : ComboTS->currentText().toStdString();
+}
+
+bool TFormSkin::ChoiceInEffect() const {
+    // On the built-in graphics the configuration names sets that failed to load: any set
+    // chosen from the folder has to be loaded, even under the same name.
+    if (BuiltInInEffect()) return BuiltInChosen(*ComboGB) && BuiltInChosen(*ComboTS);
+    return ChosenBoard() == BoardInEffect() && ChosenTiles() == TilesInEffect();
 }
 
 void TFormSkin::SelectNamesInEffect() {
+    if (BuiltInInEffect()) {
+        ComboGB->setCurrentIndex(0);
+        ComboTS->setCurrentIndex(0);
+        return;
+    }
     SelectName(*ComboGB, BoardInEffect());
     SelectName(*ComboTS, TilesInEffect());
 }
@@ -103,9 +142,14 @@ void TFormSkin::SelectNamesInEffect() {
 void TFormSkin::Activate() {
     SavedBoardGraphics = BoardInEffect();
     SavedTileGraphics = TilesInEffect();
+    savedBuiltIn_ = BuiltInInEffect();
     const fs::path folder = host_.State().GraphicsFolder();
     FillSortedList(*ComboGB, GraphicsSetNames(folder, TGraphicsKind::BoardGraphics));
     FillSortedList(*ComboTS, GraphicsSetNames(folder, TGraphicsKind::TileSet));
+    if (BuiltInInEffect()) {
+        ListBuiltIn(*ComboGB);
+        ListBuiltIn(*ComboTS);
+    }
     SelectNamesInEffect();
     ComboGB->setFocus();
 }
@@ -122,6 +166,9 @@ bool TFormSkin::ApplyGraphicsChoice(const std::string& boardGraphics, const std:
         SelectNamesInEffect();
         return false;
     }
+    // Once a set of the folder is loaded, there is no way back to the built-in graphics.
+    UnlistBuiltIn(*ComboGB);
+    UnlistBuiltIn(*ComboTS);
     host_.RebuildPickerImages();
     host_.DrawBoard(true);
     host_.ShowPenImage();
@@ -130,9 +177,8 @@ bool TFormSkin::ApplyGraphicsChoice(const std::string& boardGraphics, const std:
 
 void TFormSkin::Preview() {
     if (!CheckBoxPreview->isChecked()) return;
-    const std::string board = ChosenBoard(), tiles = ChosenTiles();
-    if (board == BoardInEffect() && tiles == TilesInEffect()) return;
-    ApplyGraphicsChoice(board, tiles);
+    if (ChoiceInEffect()) return;
+    ApplyGraphicsChoice(ChosenBoard(), ChosenTiles());
 }
 
 void TFormSkin::ComboGBClick() {
@@ -148,9 +194,8 @@ void TFormSkin::CheckBoxPreviewClick() {
 }
 
 void TFormSkin::ButtonOKClick() {
-    const std::string board = ChosenBoard(), tiles = ChosenTiles();
-    if (board != BoardInEffect() || tiles != TilesInEffect())
-        if (!ApplyGraphicsChoice(board, tiles)) return;
+    if (!ChoiceInEffect())
+        if (!ApplyGraphicsChoice(ChosenBoard(), ChosenTiles())) return;
     accept();
 }
 
@@ -160,7 +205,8 @@ void TFormSkin::ButtonCancelClick() {
 
 void TFormSkin::reject() {
     // Should the sets in effect before no longer load, the previewed ones stay, and are named.
-    if (BoardInEffect() != SavedBoardGraphics || TilesInEffect() != SavedTileGraphics)
+    // The built-in graphics cannot be brought back: their names are those of sets that failed.
+    if (!savedBuiltIn_ && (BoardInEffect() != SavedBoardGraphics || TilesInEffect() != SavedTileGraphics))
         ApplyGraphicsChoice(SavedBoardGraphics, SavedTileGraphics);
     TSmallDialog::reject();
 }

@@ -45,7 +45,10 @@ class TFormSkin : public TSmallDialog {
     // The two names in effect when the dialog was last activated (UTF-8).
     std::string SavedBoardGraphics, SavedTileGraphics;
 
-    // Remembers the names in effect, lists the sets and selects the ones in effect.
+    // Remembers the names in effect, lists the sets and selects the ones in effect. On the
+    // built-in graphics each list begins with "(built-in)", selected: choosing a set of the
+    // folder in either list then loads it (the other list's "(built-in)" standing for the name
+    // in the configuration), until a set is loaded and the entries go.
     void Activate() override;
     // A choice in either list or a click on the check box: with Preview checked, applies the
     // chosen names at once unless they are in effect already.
@@ -55,7 +58,8 @@ class TFormSkin : public TSmallDialog {
     // Applies the chosen names unless they are in effect, then closes; when they cannot be
     // loaded the dialog stays open.
     void ButtonOKClick();
-    // Brings back the names saved at activation if a preview changed them, then closes.
+    // Brings back the names saved at activation if a preview changed them, then closes. A set
+    // previewed over the built-in graphics stays: they cannot be brought back by name.
     void ButtonCancelClick();
 
     // Stores the two names (UTF-8) in EditorConfig, each cut to 50 characters, loads them and
@@ -72,15 +76,20 @@ class TFormSkin : public TSmallDialog {
     void EscapePressed() override { ButtonCancelClick(); }
 
   private:
+    bool BuiltInInEffect() const;
+    // Whether the lists show what is in effect, so that there is nothing to load.
+    bool ChoiceInEffect() const;
     std::string BoardInEffect() const;
     std::string TilesInEffect() const;
-    // A list without a selection (the set in effect has no file in the folder) keeps that name.
+    // A list without a selection (the set in effect has no file in the folder) or on
+    // "(built-in)" keeps the configured name.
     std::string ChosenBoard() const;
     std::string ChosenTiles() const;
     void SelectNamesInEffect();
     void Preview();
 
     IEditorHost& host_;
+    bool savedBuiltIn_ = false;
 };
 
 } // namespace quindelo

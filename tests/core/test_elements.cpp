@@ -256,6 +256,35 @@ TEST(CheckBoard, NamesEachFault) {
     }
 }
 
+// The warning on opening a faulty board: one line per problem up to five, then the rest counted.
+TEST(CheckBoard, OpenWarningShowsTheFirstFiveAndCountsTheRest) {
+    auto b = OpenBoard(8, 6);
+    EXPECT_EQ(OpenBoardWarning(*b, "Sound"), "");
+
+    b->MoveStep = 0;
+    EXPECT_EQ(OpenBoardWarning(*b, "One"),
+              "The board \"One\" has 1 problem; it opens as it is, but may not play as the game expects:\n"
+              "- move step 0 is outside 1..13");
+
+    for (int y = 2; y <= 5; ++y) b->Pattern.Tiles.Set(1, y, uint8_t(y)); // four tiles on the ring
+    const std::vector<std::string> problems = CheckBoard(*b);
+    ASSERT_EQ(problems.size(), 5u);
+    std::string five = "The board \"Five\" has 5 problems; it opens as it is, but may not play as the game expects:";
+    for (const std::string& p : problems) five += "\n- " + p;
+    EXPECT_EQ(OpenBoardWarning(*b, "Five"), five) << "no count of more when there are none";
+
+    auto noise = std::make_unique<TBoardRecord>();
+    for (size_t i = 0; i < sizeof *noise; ++i) reinterpret_cast<uint8_t*>(noise.get())[i] = uint8_t(i * 131 + 7);
+    const std::vector<std::string> many = CheckBoard(*noise);
+    ASSERT_GT(many.size(), kWarnedProblems);
+    const std::string warning = OpenBoardWarning(*noise, "Noise");
+    std::string expected = "The board \"Noise\" has " + std::to_string(many.size()) +
+                           " problems; it opens as it is, but may not play as the game expects:";
+    for (size_t i = 0; i < kWarnedProblems; ++i) expected += "\n- " + many[i];
+    expected += "\n... and " + std::to_string(many.size() - kWarnedProblems) + " more.";
+    EXPECT_EQ(warning, expected);
+}
+
 TEST(CheckBoard, TurnBendingIntoAJumpMouth) {
     auto b = OpenBoard(8, 8);
     for (int x = 2; x <= 7; ++x) b->Cells.Set(x, 5, 1); // a wall across row 5

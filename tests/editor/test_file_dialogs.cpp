@@ -3,6 +3,7 @@
 // folder with scripted answers.
 #include "editor_test_support.h"
 #include "model/UnitOpen.h"
+#include "model/check.h"
 #include "model/UnitOpenPat.h"
 #include "model/UnitSaveAs.h"
 #include "model/UnitSavePat.h"
@@ -166,6 +167,34 @@ TEST_F(FileDialogs, OpenBoardPathNamesTheBoardOnlyInsideTheBoardsFolder) {
         EXPECT_EQ(S().BoardFileName, name);
         EXPECT_FALSE(S().BoardModified);
         EXPECT_TRUE(SameRecord(S().CurrentBoard, *other));
+    }
+}
+
+// A record of the right size may hold anything: it opens as it is, with one warning that lists
+// what the board check finds; a sound board opens without a word.
+TEST_F(FileDialogs, AFaultyBoardOpensWithOneWarning) {
+    ASSERT_FALSE(CheckBoard(*other).empty());
+    const fs::path outside = folder.Path() / "Elsewhere.BRD";
+    WriteBoardFile(outside, *other);
+    auto sound = std::make_unique<TBoardRecord>();
+    NewBoard(*sound);
+    ASSERT_TRUE(CheckBoard(*sound).empty());
+    WriteBoardFile(S().BoardsFolder() / "Sound.BRD", *sound);
+
+    TFormOpen dialog(*host);
+    for (const auto& [file, warnedName] : std::vector<std::pair<fs::path, std::string>>{
+             {S().BoardsFolder() / "Castle.BRD", "Castle"}, {outside, "Elsewhere.BRD"}, {S().BoardsFolder() / "Sound.BRD", ""}}) {
+        SCOPED_TRACE(warnedName);
+        Log().clear();
+        host->Calls.clear();
+        EXPECT_TRUE(dialog.OpenBoardPath(file));
+        EXPECT_TRUE(SameRecord(S().CurrentBoard, warnedName.empty() ? *sound : *other)) << "opened as it is";
+        if (warnedName.empty()) {
+            EXPECT_TRUE(Log().empty());
+            continue;
+        }
+        EXPECT_EQ(Log(), (std::vector<std::string>{"Warn: " + OpenBoardWarning(*other, warnedName)}));
+        EXPECT_EQ(host->Calls.back(), "DrawBoard(full)") << "the board is on screen behind the warning";
     }
 }
 

@@ -103,5 +103,53 @@ TEST_F(InfoDialog, OkMarksTheBoardModifiedAndCancelNever) {
     }
 }
 
+// Typed text the record cannot hold never reaches the box: what the author sees is what OK
+// stores, and the status bar says why a keystroke did nothing.
+TEST_F(InfoDialog, TypingRefusesWhatTheRecordCannotHold) {
+    host->Status[2] = "Fill the Board Info, and press 'OK' to exit";
+    TFormInfo dialog(*host);
+    dialog.show();
+    const auto type = [](QWidget* w, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+
+    type(dialog.EditName, QString::fromUtf8("Zo\u00eb \u03a9"));
+    EXPECT_EQ(dialog.EditName->text(), QString::fromUtf8("Zo\u00eb "));
+    EXPECT_EQ(host->Status[2], QString::fromUtf8("\"\u03a9\" cannot be stored: the game's character set has no such "
+                                                 "character"));
+    type(dialog.EditName, " ");
+    EXPECT_EQ(host->Status[2], "Fill the Board Info, and press 'OK' to exit") << "an accepted key brings the hint back";
+    type(dialog.EditName, QString::fromUtf8("\u65e5\u672c and a very long name indeed"));
+    EXPECT_EQ(dialog.EditName->text(), QString::fromUtf8("Zo\u00eb   and a very lon"));
+    EXPECT_EQ(host->Status[2], "The board name holds at most 20 characters");
+
+    type(dialog.EditAuthor, QString::fromUtf8("\u20ac\u0160\u00ff\u2603"));
+    EXPECT_EQ(dialog.EditAuthor->text(), QString::fromUtf8("\u20ac\u0160\u00ff")) << "Windows-1252 holds these three";
+    type(dialog.ComboSkin->lineEdit(), QString(60, 'w'));
+    EXPECT_EQ(dialog.ComboSkin->currentText(), QString(50, 'w'));
+    EXPECT_EQ(host->Status[2], "The tile set name holds at most 50 characters");
+
+    const QString shownName = dialog.EditName->text(), shownAuthor = dialog.EditAuthor->text();
+    dialog.ButtonOKClick();
+    EXPECT_EQ(QString::fromStdString(Cp1252ToUtf8(S().CurrentBoard.BoardName.Raw())), shownName);
+    EXPECT_EQ(QString::fromStdString(Cp1252ToUtf8(S().CurrentBoard.AuthorName.Raw())), shownAuthor);
+    EXPECT_EQ(S().CurrentBoard.RecommendedTileSet.Raw(), std::string(50, 'w'));
+}
+
+TEST_F(InfoDialog, TileSetsTheRecordCannotNameAreNotListed) {
+    const fs::path graphics = S().GraphicsFolder();
+    fs::remove_all(graphics);
+    fs::create_directories(graphics);
+    for (const char* name : {"TS - Caf\u00e9.BMP", "TS - \u65e5\u672c.BMP"})
+        std::ofstream(graphics / PathFromUtf8(name)) << "x";
+    TFormInfo dialog(*host);
+    dialog.show();
+    ASSERT_EQ(dialog.ComboSkin->count(), 1);
+    EXPECT_EQ(dialog.ComboSkin->itemText(0), QString::fromUtf8("TS - Caf\u00e9"));
+}
+
 } // namespace
 } // namespace quindelo

@@ -286,6 +286,70 @@ TEST_F(GraphicsDialog, UnlistedNameIsKeptAndLongNamesAreCut) {
     EXPECT_EQ(Loads(), (std::vector<std::string>{"LoadGraphics(" + std::string(50, 'g') + ",TS - Editor)"}));
 }
 
+// After the fall-back to the built-in graphics the configuration still names the sets that
+// failed: the lists show "(built-in)" as current, and choosing a set loads it even under the
+// configured name (the files may have been repaired meanwhile).
+TEST_F(GraphicsDialog, AfterTheBuiltInFallbackChoosingASetLoadsIt) {
+    const auto fallBack = [this] {
+        TGraphicsPool builtIn = host.RendererData.Pool();
+        builtIn.BuiltIn = true;
+        host.RendererData.SetPool(builtIn);
+        host.Calls.clear();
+    };
+    fallBack();
+    TFormSkin dialog(host);
+    dialog.show();
+    EXPECT_EQ(dialog.ComboGB->currentText(), "(built-in)");
+    EXPECT_EQ(dialog.ComboTS->currentText(), "(built-in)");
+    EXPECT_EQ(Items(*dialog.ComboTS).first(), "(built-in)");
+    dialog.ButtonOKClick();
+    EXPECT_TRUE(host.Calls.empty()) << "the built-in graphics stay";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    struct Case {
+        const char* name;
+        bool preview;
+        QString board, tiles;      // picked; empty keeps "(built-in)"
+        std::string load;
+    };
+    for (const Case& c : {Case{"same names, OK", false, "GB - Editor", "TS - Editor", "GB - Editor,TS - Editor"},
+                          Case{"one list, OK", false, "", "TS - Marble", "GB - Editor,TS - Marble"},
+                          Case{"one list, preview", true, "GB - Editor", "", "GB - Editor,TS - Editor"}}) {
+        SCOPED_TRACE(c.name);
+        fallBack();
+        dialog.show();
+        dialog.CheckBoxPreview->setChecked(c.preview);
+        if (!c.board.isEmpty()) Pick(dialog.ComboGB, c.board);
+        if (!c.tiles.isEmpty()) Pick(dialog.ComboTS, c.tiles);
+        if (c.preview)
+            dialog.ComboGBClick();
+        else
+            dialog.ButtonOKClick();
+        EXPECT_EQ(Loads(), (std::vector<std::string>{"LoadGraphics(" + c.load + ")"}));
+        EXPECT_FALSE(host.RendererData.Pool().BuiltIn);
+        EXPECT_FALSE(Items(*dialog.ComboGB).contains("(built-in)"));
+        EXPECT_FALSE(Items(*dialog.ComboTS).contains("(built-in)"));
+        if (c.preview) {
+            dialog.ButtonCancelClick();
+            EXPECT_EQ(Loads().size(), 1u) << "nothing to go back to";
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        S().EditorConfig.TileGraphics.SetRaw("TS - Editor");
+    }
+
+    // Still broken: the built-in graphics stay and the lists show them again.
+    fallBack();
+    S().EditorConfig.BoardGraphics.SetRaw("GB - Gone");
+    dialog.show();
+    Pick(dialog.ComboTS, "TS - Marble");
+    dialog.ButtonOKClick();
+    EXPECT_EQ(Loads(), (std::vector<std::string>{"LoadGraphics(GB - Gone,TS - Marble)"}));
+    EXPECT_TRUE(host.RendererData.Pool().BuiltIn);
+    EXPECT_EQ(dialog.ComboTS->currentText(), "(built-in)");
+    EXPECT_EQ(TileName(), "TS - Editor");
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 // A board with a link, the board's ring of blocks and tiles inside.
 TBoardRecord LinkedBoard(int w, int h) {
     TBoardRecord b{};
@@ -353,8 +417,10 @@ TEST_F(Snapshot, HalfSizePictureNamedAfterTheBoard) {
         fs::remove_all(Snapshots());
         const TBoardRecord before = S().CurrentBoard;
 
+        host.Fake.Status[2] = "Click on the board to insert Tiles";
         TakeSnapshot(host);
         EXPECT_TRUE(host.Fake.PromptsData.Log.empty());
+        EXPECT_EQ(host.Fake.Status[2], QString("Snapshot saved: Snapshots/") + c.File);
         EXPECT_EQ(FolderNames(Snapshots()), std::set<std::string>{c.File}) << "no BMP left behind";
         const QImage picture = ReadJpegFile(QString::fromStdString(PathToUtf8(Snapshots() / c.File)));
         EXPECT_EQ(picture.size(), c.Size);
@@ -400,7 +466,9 @@ TEST_F(Snapshot, FailedWriteKeepsTheOldPicture) {
     // The target is a folder.
     fs::rename(Snapshots() / "New Board.JPG", folder.Path() / "old.JPG");
     fs::create_directories(Snapshots() / "New Board.JPG" / "inside");
+    host.Fake.Status[2] = "Click on the board to insert Tiles";
     TakeSnapshot(host);
+    EXPECT_EQ(host.Fake.Status[2], "Click on the board to insert Tiles") << "no word of success";
     ASSERT_EQ(host.Fake.PromptsData.Log.size(), 1u);
     EXPECT_NE(host.Fake.PromptsData.Log[0].find("New Board.JPG"), std::string::npos) << host.Fake.PromptsData.Log[0];
     EXPECT_EQ(FolderNames(Snapshots()), std::set<std::string>{"New Board.JPG"});

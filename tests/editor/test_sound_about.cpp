@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -47,7 +48,11 @@ QStringList Items(const QComboBox& combo) {
 
 class SoundDialog : public ::testing::Test {
   protected:
-    SoundDialog() { S().AppFolder = fs::path(dir.path().toStdString()); }
+    // Play is tried as on a machine with a sound device, whatever this one has.
+    SoundDialog() : systemProbe(SetAudioOutputProbe([] { return true; })) {
+        S().AppFolder = fs::path(dir.path().toStdString());
+    }
+    ~SoundDialog() override { SetAudioOutputProbe(systemProbe); }
     TEditorState& S() { return host.StateData; }
     void AddSounds(std::initializer_list<std::string> names) {
         fs::create_directories(S().SoundsFolder());
@@ -56,6 +61,7 @@ class SoundDialog : public ::testing::Test {
     }
     std::string MoveSound() const { return host.StateData.EditorConfig.MoveSound.Raw(); }
 
+    std::function<bool()> systemProbe;
     QTemporaryDir dir;
     test::TFakeHost host;
 };
@@ -138,6 +144,19 @@ TEST_F(SoundDialog, PlayFindsAFileWhoseExtensionDiffersInCase) {
     form.CheckBoxInactive->click();
     form.ButtonPlayClick();
     EXPECT_EQ(host.Played, (std::vector<std::string>{PathToUtf8(S().SoundsFolder() / "Knock.wav")}));
+}
+
+TEST_F(SoundDialog, PlayWithoutAnAudioDeviceSaysSo) {
+    AddSounds({"Tick.WAV"});
+    SetAudioOutputProbe([] { return false; });
+    TFormSound form(host);
+    form.show();
+    form.CheckBoxInactive->click();
+    form.ButtonPlayClick();
+    EXPECT_TRUE(host.Played.empty());
+    EXPECT_EQ(host.PromptsData.Log,
+              (std::vector<std::string>{"Message: No audio device is available: the sound cannot be played."}));
+    EXPECT_TRUE(form.isVisible()) << "the choice can still be made";
 }
 
 TEST_F(SoundDialog, OKCutsALongNameTo50Characters) {
@@ -437,6 +456,39 @@ TEST(Help, OpensTheHelpPageOfTheApplicationFolderAsAFileURL) {
         EXPECT_EQ(help->URL(), "file://" + path);
         ASSERT_EQ(opened.Urls.size(), 1u);
         EXPECT_EQ(QUrl(opened.Urls[0]).toLocalFile(), path) << "the path passed whole";
+    }
+}
+
+// With no browser F1 says so, naming the page's file, so the author can open it by hand.
+TEST(Help, WithoutABrowserTheMessageNamesThePage) {
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    fs::create_directories(root / "with" / "page");
+    std::ofstream(root / "with" / "page" / "Board Editor Help.HTML") << "<html></html>";
+    fs::create_directories(root / "without");
+    const struct {
+        fs::path AppFolder;
+        const char* Says;
+    } cases[] = {{root / "with" / "page", "No browser could be started to show the help page.\nOpen the file \"%1\" "
+                                          "in a browser to read it."},
+                 {root / "without", "No browser could be started to show the help page \"%1\", and that file is "
+                                    "missing."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PathToUtf8(c.AppFolder));
+        OpenedUrls opened;
+        opened.Answer = false;
+        QWidget mainWindow;
+        TASLink* help = CreateHelpLink(&mainWindow);
+        test::TScriptedPrompts prompts;
+        EXPECT_FALSE(OpenHelp(*help, c.AppFolder, prompts));
+        const QString page =
+            QDir::toNativeSeparators(QString::fromStdString(PathToUtf8(c.AppFolder / "Board Editor Help.HTML")));
+        EXPECT_EQ(prompts.Log, (std::vector<std::string>{"Message: " + QString(c.Says).arg(page).toStdString()}));
+
+        opened.Answer = true;
+        prompts.Log.clear();
+        EXPECT_TRUE(OpenHelp(*help, c.AppFolder, prompts));
+        EXPECT_TRUE(prompts.Log.empty()) << "a browser that takes the page says the rest itself";
     }
 }
 
