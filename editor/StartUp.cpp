@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "StartUp.h"
 
+#include "DamagedBoards.h"
 #include "render/AppFolders.h"
 #include "resources/Cursors.h"
 #include "tools/make-assets/assets.h"
@@ -27,6 +28,7 @@ TGraphicsPool BuiltInGraphics() {
     CutBoardGraphics(pool, assets::MakeBoardGraphics(assets::DefaultBoardStyle()), "built-in board graphics");
     ComposeTileImages(pool, assets::MakeTileSet(assets::TileLook::Default));
     pool.Loaded = true;
+    pool.BuiltIn = true;
     return pool;
 }
 
@@ -97,11 +99,10 @@ std::map<int, QCursor> LoadCursors() {
 
 void ConvertStartBoards(const TEditorState& state, IPrompts& prompts) {
     const ConvertReport report = ConvertOldBoards(state.BoardsFolder());
-    if (report.problems.empty()) return;
-    QString text;
-    for (const std::string& p : report.problems)
-        text += (text.isEmpty() ? "" : "\n") + Q(p);
-    prompts.Error(text);
+    // A damaged file is reported once, not at every start-up.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quindelo");
+    const QString damaged = DamagedBoardsMessage(settings, state.BoardsFolder(), report);
+    if (!damaged.isEmpty()) prompts.Error(damaged);
 }
 
 bool ConfirmClose(IEditorHost& host) {

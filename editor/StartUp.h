@@ -31,7 +31,8 @@ void ReadStartConfig(TEditorState& state, IPrompts& prompts);
 void LoadStartGraphics(TEditorState& state, TBoardRenderer& renderer, IPrompts& prompts);
 // The five cursors by their screen-cursor numbers (16..20).
 std::map<int, QCursor> LoadCursors();
-// Converts old-format board files in Boards and reports what could not be converted.
+// Converts old-format board files in Boards and reports what could not be converted; a damaged
+// file only the first time it is seen as it is.
 void ConvertStartBoards(const TEditorState& state, IPrompts& prompts);
 
 // The close query: the save question for a modified board, then the settings are written. False

@@ -381,7 +381,7 @@ void TFormMain::MenuSoundsClick() {
 }
 
 void TFormMain::MenuIndexClick() {
-    OpenHelp(*aslinkHelp_, state_.AppFolder);
+    OpenHelp(*aslinkHelp_, state_.AppFolder, *prompts_);
 }
 
 void TFormMain::MenuAboutClick() {
