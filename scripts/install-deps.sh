@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

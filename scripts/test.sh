@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #  1. the whole project with g++ (RelWithDebInfo): unit, tool and GUI tests under ctest;
-#  2. the core, its tests and the fuzz targets with clang-14, AddressSanitizer and
+#  2. the core, its tests and quindelo-board cross-built for 64-bit Windows (MinGW-w64), their
+#     tests run under Wine, the tool's outputs compared with those of build 1;
+#  3. the core, its tests and the fuzz targets with clang-14, AddressSanitizer and
 #     UndefinedBehaviorSanitizer: the same tests again plus a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +20,9 @@ echo "== build (g++, RelWithDebInfo)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== build (MinGW-w64, 64-bit Windows) and tests under Wine"
+bash scripts/test-windows.sh build
 
 echo "== build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer, fuzz targets)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
