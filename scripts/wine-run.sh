@@ -29,8 +29,12 @@ if [ "${1:-}" = "--stop" ]; then
   exec "$server" -k
 fi
 
+mkdir -p "$WINEPREFIX"
+if [ "${1:-}" = "--start" ]; then
+  # Before the boot, which would otherwise start a server of its own that ends seconds after.
+  "$server" -p 2>/dev/null || true # one is up already
+fi
 if [ ! -f "$WINEPREFIX/.booted" ]; then
-  mkdir -p "$WINEPREFIX"
   # One boot even when ctest starts several programs at once.
   (
     flock 9
@@ -42,6 +46,6 @@ if [ ! -f "$WINEPREFIX/.booted" ]; then
 fi
 
 if [ "${1:-}" = "--start" ]; then
-  exec "$server" -p
+  exit 0
 fi
 exec "$wine" "$@"
