@@ -3,6 +3,7 @@
 # runs in a folder of its own with the same relative names, so messages naming files match too.
 # Run with -DTOOL -DTOOL_EMULATOR -DREFERENCE_TOOL=<Linux program> -DSAMPLES=<sample boards>
 # -DWORK=<scratch folder>.
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ToolTestHelpers.cmake)
 get_filename_component(DATA ${CMAKE_CURRENT_LIST_DIR}/../data ABSOLUTE)
 file(REMOVE_RECURSE ${WORK})
@@ -72,9 +73,15 @@ foreach(f ${linux_files})
   if(NOT h1 STREQUAL h2)
     string(APPEND differ "${f}\n")
     if(f MATCHES "^Streams/")
-      file(READ ${WORK}/linux/${f} t1 LIMIT 600)
-      file(READ ${WORK}/windows/${f} t2 LIMIT 600)
-      string(APPEND differ "  Linux:   ${t1}\n  Windows: ${t2}\n")
+      foreach(side linux windows)
+        file(READ ${WORK}/${side}/${f} text LIMIT 300)
+        # file(READ) drops carriage returns: the bytes tell.
+        file(READ ${WORK}/${side}/${f} hex LIMIT 300 HEX)
+        if(hex MATCHES "^([0-9a-f][0-9a-f])*0d")
+          string(APPEND text " [with carriage returns]")
+        endif()
+        string(APPEND differ "  ${side}: ${text}\n")
+      endforeach()
     endif()
   endif()
 endforeach()
