@@ -25,9 +25,11 @@ cmake -S . -B "$out/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAK
   -DQUINDELO_REFERENCE_BUILD="$linux"
 cmake --build "$out/project" -j"$jobs"
 
-# A fresh Wine prefix for this run, booted once; one wineserver serves every test.
-WINEPREFIX=$(mktemp -d)
-export WINEPREFIX
-trap 'bash scripts/wine-run.sh --stop || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
+# A fresh Wine prefix for this run, booted once; one wineserver serves every test. Wine's own
+# temporary files (the server's socket folder) go to the same scratch folder, removed at the end.
+scratch=$(mktemp -d)
+mkdir "$scratch/tmp"
+export WINEPREFIX=$scratch/prefix TMPDIR=$scratch/tmp
+trap 'bash scripts/wine-run.sh --stop || true; rm -rf "$scratch"' EXIT
 bash scripts/wine-run.sh --start
 (cd "$out/project" && ctest --output-on-failure -j"$jobs")

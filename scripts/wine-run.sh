@@ -26,7 +26,8 @@ unset DISPLAY WAYLAND_DISPLAY
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 if [ "${1:-}" = "--stop" ]; then
-  exec "$server" -k
+  "$server" -k 2>/dev/null || true # none is up
+  exec "$server" -w
 fi
 
 mkdir -p "$WINEPREFIX"
