@@ -18,12 +18,14 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" -DBUILD_GMOCK=OFF
   cmake --build "$gtest/build" -j"$jobs"
   cmake --install "$gtest/build" >/dev/null
+  echo "-- GoogleTest for Windows built (${SECONDS} s)"
 fi
 
 cmake -S . -B "$out/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$gtest/install" -DQUINDELO_WITH_QT=OFF -DQUINDELO_BUILD_BENCH=OFF \
   -DQUINDELO_REFERENCE_BUILD="$linux"
 cmake --build "$out/project" -j"$jobs"
+echo "-- Windows programs built (${SECONDS} s)"
 
 # A fresh Wine prefix for this run, booted once; one wineserver serves every test. Wine's own
 # temporary files (the server's socket folder) go to the same scratch folder, removed at the end.
@@ -32,4 +34,6 @@ mkdir "$scratch/tmp"
 export WINEPREFIX=$scratch/prefix TMPDIR=$scratch/tmp
 trap 'bash scripts/wine-run.sh --stop || true; rm -rf "$scratch"' EXIT
 bash scripts/wine-run.sh --start
+echo "-- Wine prefix booted (${SECONDS} s)"
 (cd "$out/project" && ctest --output-on-failure -j"$jobs")
+echo "-- Windows tests passed (${SECONDS} s)"
