@@ -258,9 +258,12 @@ std::string ListName(std::string_view fileName) {
 }
 
 fs::path FindFileNoCase(const fs::path& folder, std::string_view name) {
-    const fs::path exact = folder / PathFromUtf8(name);
     std::error_code ec;
+#ifndef _WIN32
+    // On Windows this succeeds in any case and would answer with the name as typed, not as stored.
+    const fs::path exact = folder / PathFromUtf8(name);
     if (fs::is_regular_file(exact, ec)) return exact;
+#endif
     fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec))
         if (EqualNoCase(PathToUtf8(it->path().filename()), name)) return it->path();

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
   lintian appstream man-db
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

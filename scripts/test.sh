@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 #  1. the whole project with g++ (RelWithDebInfo): unit, tool and GUI tests under ctest, then
 #     its Debian package, which lintian and appstreamcli must accept without warnings;
-#  2. the core, its tests and the fuzz targets with clang-14, AddressSanitizer and
+#  2. the core, its tests and quindelo-board cross-built for 64-bit Windows (MinGW-w64), their
+#     tests run under Wine, the tool's outputs compared with those of build 1;
+#  3. the core, its tests and the fuzz targets with clang-14, AddressSanitizer and
 #     UndefinedBehaviorSanitizer: the same tests again plus a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +30,9 @@ rm -rf build/package-root
 dpkg-deb -x build/quindelo_*.deb build/package-root
 # validate-tree: the metadata as "validate" checks it, and the desktop entry it names.
 appstreamcli validate-tree --no-net build/package-root
+
+echo "== build (MinGW-w64, 64-bit Windows) and tests under Wine"
+bash scripts/test-windows.sh build
 
 echo "== build (clang-14, AddressSanitizer + UndefinedBehaviorSanitizer, fuzz targets)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -76,8 +76,8 @@ run(0 out --help)
 expect_in("${out}" "Usage: quindelo-board")
 
 # A write cut short by the file-size limit fails with one line; the old file stays whole and no
-# temporary file is left beside it.
-if(UNIX)
+# temporary file is left beside it. (A Linux process limit: not for a program under Wine.)
+if(UNIX AND NOT TOOL_EMULATOR)
   file(WRITE ${WORK}/limit/Keep.BRD "old")
   execute_process(COMMAND sh -c "ulimit -f 8 && exec \"$0\" new \"$1\"" ${TOOL} ${WORK}/limit/Keep.BRD
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,5 +1,11 @@
 # Helpers of the command-line tool's end-to-end scripts (tests/tool_*.cmake).
 
+# A cross-built tool runs through its emulator: TOOL is then the command, emulator first.
+if(TOOL_EMULATOR AND NOT TOOL_COMMAND_SET)
+  set(TOOL ${TOOL_EMULATOR} ${TOOL})
+  set(TOOL_COMMAND_SET TRUE)
+endif()
+
 # run(<expected exit> <output var> args...): runs the tool, fails unless it exits as expected;
 # the output var gets stdout and stderr.
 function(run expected outvar)

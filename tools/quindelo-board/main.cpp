@@ -43,12 +43,13 @@ int main(int argc, char** argv) {
     // temporary file instead of the process dying halfway.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    if (argc < 2) {
+    const Args line = CommandLine(argc, argv);
+    if (line.size() < 2) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::string command = argv[1];
-    const Args args(argv + 2, argv + argc);
+    const std::string command = line[1];
+    const Args args(line.begin() + 2, line.end());
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage, stdout);
         return 0;

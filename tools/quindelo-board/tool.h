@@ -16,6 +16,10 @@ namespace quindelo::tool {
 
 using Args = std::vector<std::string>; // the arguments after the command name
 
+// The whole command line, program name first, as UTF-8; on Windows also sets standard output and
+// error to pass bytes through unchanged, so the tool writes the same bytes as on Linux.
+Args CommandLine(int argc, char** argv);
+
 // A command line the tool cannot use: printed with the usage text, exit 2.
 class UsageError : public std::runtime_error {
   public:
