@@ -2,6 +2,7 @@
 #include "StartUp.h"
 
 #include "DamagedBoards.h"
+#include "platform/Settings.h"
 #include "render/AppFolders.h"
 #include "resources/Cursors.h"
 #include "tools/make-assets/assets.h"
@@ -36,8 +37,7 @@ TGraphicsPool BuiltInGraphics() {
 
 fs::path ResolveAppFolder(const TStartOptions& options, IPrompts& prompts) {
     if (options.AppFolder) return *options.AppFolder;
-    const QSettings registry(QSettings::NativeFormat, QSettings::UserScope, "Quindelo");
-    const QString value = registry.value("AppFolder").toString();
+    const QString value = OpenUserSettings()->value("AppFolder").toString();
     if (!value.isEmpty()) return PathFromUtf8(value.toStdString());
     const fs::path folder = PerUserAppFolder();
     const std::string problem = SeedAppFolder(folder, InstalledDefaultAppFolder());
@@ -100,8 +100,7 @@ std::map<int, QCursor> LoadCursors() {
 void ConvertStartBoards(const TEditorState& state, IPrompts& prompts) {
     const ConvertReport report = ConvertOldBoards(state.BoardsFolder());
     // A damaged file is reported once, not at every start-up.
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quindelo");
-    const QString damaged = DamagedBoardsMessage(settings, state.BoardsFolder(), report);
+    const QString damaged = DamagedBoardsMessage(*OpenUserSettings(), state.BoardsFolder(), report);
     if (!damaged.isEmpty()) prompts.Error(damaged);
 }
 
