@@ -2,6 +2,8 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "OpenAnyBoard.h"
+#include "RecentBoards.h"
 #include "UnitDisplace.h"
 #include "UnitSize.h"
 #include "UnitStep.h"
@@ -20,8 +22,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -45,6 +52,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     }
     setWindowTitle("Board Editor");
     setWindowIcon(QIcon(":/AppIcon256.png"));
+    setAcceptDrops(true);
     renderer_.Chrome = this;
     state_.Engine.Host = this;
     recovery_.ReportError = [this](const QString& text) { prompts_->Error(text); };
@@ -105,6 +113,9 @@ void TFormMain::StartUp(const TStartOptions& options) {
     state_.Scrambling = false;
     SetStatusText(2, hints::Tiles);
     ConvertStartBoards(state_, *prompts_);
+    // Fallbacks of the start-up are not written until the author changes a setting.
+    config_.Remember(state_.EditorConfig);
+    recentMenu_->Sync();
 }
 
 void TFormMain::CreateDialogs() {
@@ -125,7 +136,59 @@ void TFormMain::CreateDialogs() {
 }
 
 bool TFormMain::OpenBoardFile(const fs::path& file) {
-    return formOpen_ && formOpen_->OpenBoardPath(file);
+    if (!formOpen_ || !formOpen_->OpenBoardPath(file)) return false;
+    RememberBoard(file);
+    return true;
+}
+
+void TFormMain::RememberBoard(const fs::path& file) {
+    TRecentBoards::Add(file);
+    recentMenu_->Sync();
+}
+
+void TFormMain::RememberNamedBoard() {
+    if (!state_.BoardFileName.empty())
+        RememberBoard(FolderFile(state_.BoardsFolder(), state_.BoardFileName + ".BRD"));
+}
+
+void TFormMain::OpenOtherBoard(const fs::path& file) {
+    if (SaveBoardFirst(*this)) OpenBoardFile(file);
+}
+
+void TFormMain::MenuOpenFileClick() {
+    if (openFileFolder_.isEmpty()) openFileFolder_ = QString::fromStdString(PathToUtf8(state_.BoardsFolder()));
+    const QString file =
+        FileChoiceHook ? FileChoiceHook(openFileFolder_) : ChooseBoardFileWithDialog(this, openFileFolder_);
+    if (file.isEmpty()) return;
+    openFileFolder_ = QFileInfo(file).absolutePath();
+    OpenOtherBoard(PathFromUtf8(file.toStdString()));
+}
+
+void TFormMain::OpenRecentBoard(const QString& file) {
+    const fs::path path = PathFromUtf8(file.toStdString());
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        TRecentBoards::Remove(file);
+        recentMenu_->Sync();
+        prompts_->Message("The board file " + QDir::toNativeSeparators(file) +
+                          " no longer exists; it was removed from Recent Boards.");
+        return;
+    }
+    OpenOtherBoard(path);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    // Only when the File menu could open a board: not in a test, not halfway through a jump pair.
+    if (menuFile_->menuAction()->isEnabled() && !DroppedBoardFile(*event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+    const fs::path file = DroppedBoardFile(*event->mimeData());
+    if (!menuFile_->menuAction()->isEnabled() || file.empty()) return;
+    event->acceptProposedAction();
+    activateWindow();
+    OpenOtherBoard(file);
 }
 
 QString TFormMain::StatusText(int panel) const {
@@ -341,6 +404,7 @@ void TFormMain::MenuNewClick() {
 
 void TFormMain::MenuOpenClick() {
     RunDialog(*formOpen_, hints::Open);
+    if (formOpen_->result() == QDialog::Accepted) RememberNamedBoard();
 }
 
 bool TFormMain::Save() {
@@ -348,7 +412,9 @@ bool TFormMain::Save() {
         MenuSaveAsClick();
         return formSaveAs_->Saved();
     }
-    return WriteCurrentBoard(*this, state_.BoardFileName);
+    if (!WriteCurrentBoard(*this, state_.BoardFileName)) return false;
+    RememberNamedBoard();
+    return true;
 }
 
 void TFormMain::MenuSaveClick() {
@@ -357,6 +423,7 @@ void TFormMain::MenuSaveClick() {
 
 void TFormMain::MenuSaveAsClick() {
     RunDialog(*formSaveAs_, hints::SaveAs);
+    if (formSaveAs_->Saved()) RememberNamedBoard();
 }
 
 void TFormMain::MenuSavePattClick() {
@@ -540,6 +607,7 @@ void TFormMain::FormMouseWheel(int steps, Qt::MouseButtons buttons, int px, int 
 void TFormMain::FormKeyPress(int key) {
     if (state_.TestModeActive) testPlay_.Key(key);
     else ActivePen().Key(key);
+    config_.WriteIfChanged(state_, *prompts_); // W in a test switches the mouse wheel
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {
