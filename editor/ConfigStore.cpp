@@ -18,8 +18,9 @@ void TConfigStore::WriteIfChanged(const TEditorState& state, IPrompts& prompts) 
     } catch (const FileError& e) {
         if (reported_) return;
         reported_ = true;
-        prompts.Error(QString::fromStdString(std::string(e.what()) +
-                                             "\nThe settings are kept for this run and written again at the next change."));
+        prompts.Error(QString::fromStdString(
+            std::string(e.what()) +
+            "\nThe settings are kept for this run and written again at the next change."));
     }
 }
 

@@ -13,9 +13,12 @@ namespace quindelo {
 bool SaveBoardFirst(IEditorHost& host) {
     if (!host.State().BoardModified) return true;
     switch (host.Prompts().AskYesNoCancel("Do you want to save this Board first?")) {
-    case TAnswer::Yes: return host.Save();
-    case TAnswer::No: return true;
-    case TAnswer::Cancel: break;
+    case TAnswer::Yes:
+        return host.Save();
+    case TAnswer::No:
+        return true;
+    case TAnswer::Cancel:
+        break;
     }
     return false;
 }
@@ -33,7 +36,8 @@ fs::path DroppedBoardFile(const QMimeData& mime) {
 
 QString ChooseBoardFileWithDialog(QWidget* parent, const QString& folder) {
     // Both cases: a file system that tells them apart would otherwise hide boards named *.brd.
-    return QFileDialog::getOpenFileName(parent, "Open Board File", folder, "Board files (*.BRD *.brd);;All files (*)");
+    return QFileDialog::getOpenFileName(parent, "Open Board File", folder,
+                                        "Board files (*.BRD *.brd);;All files (*)");
 }
 
 } // namespace quindelo

@@ -60,7 +60,10 @@ TRecentMenu::TRecentMenu(QMenu* menu, std::function<fs::path()> boardsFolder,
         a->setShortcut(QKeySequence(QString("Alt+%1").arg(i + 1)));
         // The file is looked up when chosen: the list may have changed since the menu was drawn.
         connect(a, &QAction::triggered, this, [this, i, open] {
-            if (i < shown_.size()) open(shown_[i]);
+            if (i >= shown_.size()) return;
+            // A copy: opening syncs the menu, which replaces shown_.
+            const QString file = shown_[i];
+            open(file);
         });
         entries_[i] = a;
     }

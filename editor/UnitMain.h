@@ -122,8 +122,9 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void MenuNewClick();
     void MenuOpenClick();
     void MenuOpenFileClick();
-    // A Recent Boards entry: a file that is gone leaves the list with a note.
-    void OpenRecentBoard(const QString& file);
+    // A Recent Boards entry (a copy: the list it came from is rebuilt on the way). A file that
+    // is gone leaves the list with a note.
+    void OpenRecentBoard(QString file);
     void MenuSaveClick();
     void MenuSaveAsClick();
     void MenuSavePattClick();

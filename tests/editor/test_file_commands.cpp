@@ -225,7 +225,8 @@ TEST(RecentBoards, OpenedAndSavedBoardsNewestFirst) {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quindelo");
     EXPECT_EQ(settings.value("RecentBoards").toStringList(),
               (QStringList{Q(e.Boards() / "Castle.BRD"), Q(outside), Q(e.Boards() / "Tower & Gate.BRD")}));
-    for (int i = 1; i <= 9; ++i) e.main->OpenBoardFile(e.MakeBoard(e.Boards() / ("B" + std::to_string(i) + ".BRD"), 6, 6));
+    for (int i = 1; i <= 9; ++i)
+        e.main->OpenBoardFile(e.MakeBoard(e.Boards() / ("B" + std::to_string(i) + ".BRD"), 6, 6));
     const QStringList captions = e.RecentCaptions();
     ASSERT_EQ(captions.size(), 8);
     EXPECT_EQ(captions.front(), "&1 B9");
@@ -274,10 +275,12 @@ TEST(RecentBoards, TheFileMenuKeepsItsItemsInOrder) {
     Editor e;
     QStringList items;
     for (QAction* a : e.main->TopMenu("&File")->actions())
-        items << (a->isSeparator() ? "-" : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
-    EXPECT_EQ(items, (QStringList{"&New Ctrl+N", "&Open .. Ctrl+O", "Open File .. Ctrl+Shift+O", "Recent Boards",
-                                  "&Save Ctrl+S", "Save &As .. Ctrl+A", "-", "Save Pattern As ..", "Load Pattern ..",
-                                  "-", "&Exit"}));
+        items << (a->isSeparator()
+                      ? "-"
+                      : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
+    EXPECT_EQ(items, (QStringList{"&New Ctrl+N", "&Open .. Ctrl+O", "Open File .. Ctrl+Shift+O",
+                                  "Recent Boards", "&Save Ctrl+S", "Save &As .. Ctrl+A", "-",
+                                  "Save Pattern As ..", "Load Pattern ..", "-", "&Exit"}));
 }
 
 // ---- Settings written as they change ----
@@ -330,7 +333,8 @@ TEST(Settings, WrittenWhenAnOptionChanges) {
     e.prompts.Answers = {TAnswer::No};
     e.main->FormKeyPress(Qt::Key_Escape);
     EXPECT_FALSE(e.state->TestModeActive);
-    for (const std::string& line : e.prompts.Log) EXPECT_NE(line.rfind("Error", 0), 0u) << line;
+    for (const std::string& line : e.prompts.Log)
+        EXPECT_NE(line.rfind("Error", 0), 0u) << line;
 
     // Closing writes it as ever.
     fs::remove(e.Cfg());
