@@ -4,6 +4,7 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "RecentBoards.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -62,6 +63,8 @@ QAction* TFormMain::AddCommand(QMenu* menu, const QString& name, const QString& 
     a->setObjectName(name);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     if (handler) connect(a, &QAction::triggered, this, handler);
+    // After the command: a setting it changed reaches the file at once.
+    connect(a, &QAction::triggered, this, [this] { config_.WriteIfChanged(state_, *prompts_); });
     actions_[name] = a;
     return a;
 }
@@ -71,6 +74,11 @@ void TFormMain::BuildMenus() {
     menuFile_ = bar->addMenu("&File");
     AddCommand(menuFile_, "MenuNew", "&New", QKeySequence("Ctrl+N"), &TFormMain::MenuNewClick);
     AddCommand(menuFile_, "MenuOpen", "&Open ..", QKeySequence("Ctrl+O"), &TFormMain::MenuOpenClick);
+    AddCommand(menuFile_, "MenuOpenFile", "Open File ..", QKeySequence("Ctrl+Shift+O"), &TFormMain::MenuOpenFileClick);
+    QMenu* recent = menuFile_->addMenu("Recent Boards");
+    recent->setObjectName("MenuRecent");
+    recentMenu_ = new TRecentMenu(
+        recent, [this] { return state_.BoardsFolder(); }, [this](const QString& file) { OpenRecentBoard(file); });
     AddCommand(menuFile_, "MenuSave", "&Save", QKeySequence("Ctrl+S"), &TFormMain::MenuSaveClick);
     AddCommand(menuFile_, "MenuSaveAs", "Save &As ..", QKeySequence("Ctrl+A"), &TFormMain::MenuSaveAsClick);
     menuFile_->addSeparator();

@@ -2,6 +2,7 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "RecentBoards.h"
 #include "UnitDisplace.h"
 #include "UnitSize.h"
 #include "UnitStep.h"
@@ -45,6 +46,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     }
     setWindowTitle("Board Editor");
     setWindowIcon(QIcon(":/AppIcon256.png"));
+    setAcceptDrops(true);
     renderer_.Chrome = this;
     state_.Engine.Host = this;
     recovery_.ReportError = [this](const QString& text) { prompts_->Error(text); };
@@ -105,6 +107,9 @@ void TFormMain::StartUp(const TStartOptions& options) {
     state_.Scrambling = false;
     SetStatusText(2, hints::Tiles);
     ConvertStartBoards(state_, *prompts_);
+    // Fallbacks of the start-up are not written until the author changes a setting.
+    config_.Remember(state_.EditorConfig);
+    recentMenu_->Sync();
 }
 
 void TFormMain::CreateDialogs() {
@@ -125,7 +130,9 @@ void TFormMain::CreateDialogs() {
 }
 
 bool TFormMain::OpenBoardFile(const fs::path& file) {
-    return formOpen_ && formOpen_->OpenBoardPath(file);
+    if (!formOpen_ || !formOpen_->OpenBoardPath(file)) return false;
+    RememberBoard(file);
+    return true;
 }
 
 QString TFormMain::StatusText(int panel) const {
@@ -342,6 +349,7 @@ void TFormMain::MenuNewClick() {
 
 void TFormMain::MenuOpenClick() {
     RunDialog(*formOpen_, hints::Open);
+    if (formOpen_->result() == QDialog::Accepted) RememberNamedBoard();
 }
 
 bool TFormMain::Save() {
@@ -349,7 +357,9 @@ bool TFormMain::Save() {
         MenuSaveAsClick();
         return formSaveAs_->Saved();
     }
-    return WriteCurrentBoard(*this, state_.BoardFileName);
+    if (!WriteCurrentBoard(*this, state_.BoardFileName)) return false;
+    RememberNamedBoard();
+    return true;
 }
 
 void TFormMain::MenuSaveClick() {
@@ -358,6 +368,7 @@ void TFormMain::MenuSaveClick() {
 
 void TFormMain::MenuSaveAsClick() {
     RunDialog(*formSaveAs_, hints::SaveAs);
+    if (formSaveAs_->Saved()) RememberNamedBoard();
 }
 
 void TFormMain::MenuSavePattClick() {
@@ -541,6 +552,7 @@ void TFormMain::FormMouseWheel(int steps, Qt::MouseButtons buttons, int px, int 
 void TFormMain::FormKeyPress(int key) {
     if (state_.TestModeActive) testPlay_.Key(key);
     else ActivePen().Key(key);
+    config_.WriteIfChanged(state_, *prompts_); // W in a test switches the mouse wheel
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 // closing question are in StartUp.
 #pragma once
 
+#include "ConfigStore.h"
 #include "EditorState.h"
 #include "Hints.h"
 #include "Pens.h"
@@ -49,6 +50,7 @@ class TFormSaveAs;
 class TFormSavePat;
 class TFormStep;
 class TFormTiles;
+class TRecentMenu;
 
 
 class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, public IEngineHost {
@@ -61,7 +63,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
 
     // Creates the dialogs, in the order the program entry creates them after the main window.
     void CreateDialogs();
-    // Opens a board file named on the command line, as Open would after its question.
+    // Opens a board file named on the command line, as Open would after its question. Open File,
+    // a dropped file and Recent Boards come here too; the file joins the recent boards.
     bool OpenBoardFile(const std::filesystem::path& file);
 
     // IEditorHost
@@ -96,6 +99,9 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
 
     // Tests drive modal dialogs through their handlers instead of a nested event loop.
     std::function<void(QDialog&)> ModalHook;
+    // Tests answer Open File's dialog: given the folder it starts in, the chosen file ("" for
+    // Cancel). Unset, the platform's file dialog asks.
+    std::function<QString(const QString& folder)> FileChoiceHook;
 
     // TBoardChrome
     void ShowBoardArea(int width, int height) override;
@@ -115,6 +121,10 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     // Menu commands.
     void MenuNewClick();
     void MenuOpenClick();
+    void MenuOpenFileClick();
+    // A Recent Boards entry (a copy: the list it came from is rebuilt on the way). A file that
+    // is gone leaves the list with a note.
+    void OpenRecentBoard(QString file);
     void MenuSaveClick();
     void MenuSaveAsClick();
     void MenuSavePattClick();
@@ -189,6 +199,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormSound* FormSound() const { return formSound_; }
     TFormAbout* FormAbout() const { return formAbout_; }
     TFormSkin* FormSkin() const { return formSkin_; }
+    TRecentMenu* RecentMenu() const { return recentMenu_; }
     TRecovery& Recovery() { return recovery_; }
     QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
 
@@ -198,6 +209,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void StartUp(const TStartOptions& options);
@@ -215,6 +228,11 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void RunDialog(QDialog& dialog, const char* hint);
     void SelectPen(uint8_t pen);
     void SyncUndoMenu();
+    // The named board's file (or `file`) goes to the top of the recent boards.
+    void RememberBoard(const std::filesystem::path& file);
+    void RememberNamedBoard();
+    // Open File, a drop, Recent Boards: the save question, then as the command line.
+    void OpenOtherBoard(const std::filesystem::path& file);
     void FormResize();
     // Every activation: the pen picture, and the window maximised.
     void FormActivate();
@@ -242,6 +260,9 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TSoundPlayer sound_;
     // Constructed before the start-up draws the first board.
     TRecovery recovery_{TRecovery::DefaultFolder()};
+    TConfigStore config_;
+    TRecentMenu* recentMenu_ = nullptr;
+    QString openFileFolder_; // where Open File last found a board
     TFormSize* formSize_ = nullptr;
     TFormDisplace* formDisplace_ = nullptr;
     TFormText* formText_ = nullptr;

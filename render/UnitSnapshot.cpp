@@ -11,15 +11,14 @@ void TakeSnapshot(IEditorHost& host) {
     // The flag the picture is taken with, and put back afterwards, is the editor's.
     renderer.Flags.TestModeActive = state.TestModeActive;
     try {
-        const fs::path written =
-            TakeSnapshot(renderer, state.CurrentBoard, state.AppFolder, state.BoardFileName,
-                         [&](bool testModeActive) {
-                             state.TestModeActive = testModeActive;
-                             renderer.Flags.TestModeActive = testModeActive;
-                             host.DrawBoard(false);
-                         });
-        // A command that shows nothing else needs a sign that it worked; the next hint replaces it.
-        host.SetStatusText(2, "Snapshot saved: Snapshots/" + QString::fromStdString(PathToUtf8(written.filename())));
+        const fs::path file = TakeSnapshot(renderer, state.CurrentBoard, state.AppFolder, state.BoardFileName,
+                                           [&](bool testModeActive) {
+                                               state.TestModeActive = testModeActive;
+                                               renderer.Flags.TestModeActive = testModeActive;
+                                               host.DrawBoard(false);
+                                           });
+        // Stays until the next hint replaces it.
+        host.SetStatusText(2, "Snapshot saved: Snapshots/" + QString::fromStdString(PathToUtf8(file.filename())));
     } catch (const FileError& e) {
         host.Prompts().Error(QString::fromStdString(e.what()));
     }
