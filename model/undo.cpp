@@ -114,7 +114,8 @@ void TUndoHistory::Push(std::string_view label) {
 
 bool TUndoHistory::PushFrom(const TBoardRecord& before, std::string_view label) {
     if (!unlimited_) {
-        Push(label);
+        // The single step keeps `before`, changed or not.
+        PushUndo(before, undoBoard_, undoMenu_, modified_, label);
         return true;
     }
     if (SameUndoState(before, current_)) return false;

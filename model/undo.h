@@ -58,8 +58,9 @@ class TUndoHistory {
     // Just before a change: keeps the board under `label`, marks it modified; unlimited, the
     // steps ahead are dropped and beyond the limit the oldest step goes.
     void Push(std::string_view label);
-    // After a change made from `before` (a dialog's opening state): a step only if the board now
-    // differs from it; true when one was added. Unlimited only; single, it is Push.
+    // After a change made from `before` (a dialog's opening state): a step back to `before`,
+    // only if the board now differs from it; true when one was added. Single, `before` becomes
+    // the single step in any case.
     bool PushFrom(const TBoardRecord& before, std::string_view label);
     // The Undo item; Redo does nothing when nothing lies ahead. Both mark the board modified and
     // leave the drawing to the caller.

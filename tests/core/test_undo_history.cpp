@@ -276,6 +276,16 @@ TEST(UndoHistory, BoardInfoIsUndoneAndUnchangedDialogsAddNoStep) {
     EXPECT_FALSE(e.History.RedoMenu().Enabled);
     e.History.Undo();
     EXPECT_EQ(Bytes(*e.Current), Bytes(*before));
+
+    // The single step keeps the state the dialog started from, even unchanged.
+    TEditor single(false);
+    auto opening = std::make_unique<TBoardRecord>(*single.Current);
+    single.Current->Pattern.Tiles.Set(4, 4, 9);
+    EXPECT_TRUE(single.History.PushFrom(*opening, "Displace"));
+    EXPECT_TRUE(single.Modified);
+    EXPECT_EQ(single.Menu.Caption, "&Undo Displace");
+    single.History.Undo();
+    EXPECT_EQ(single.Current->Pattern.Tiles.At(4, 4), 0);
 }
 
 // Switching keeps what can be undone: the single step (either side of it) becomes a history of
