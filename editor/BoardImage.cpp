@@ -17,10 +17,18 @@ TBoardImage::TBoardImage(const QImage& surface, QWidget* parent) : QWidget(paren
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+qreal TBoardImage::ScaleFor(qreal zoom, qreal devicePixelRatio) {
+    const qreal whole = std::max<qreal>(1, std::floor(devicePixelRatio));
+    return whole * zoom / devicePixelRatio;
+}
+
 qreal TBoardImage::Scale() const {
-    const qreal ratio = devicePixelRatioF();
-    const qreal whole = std::max<qreal>(1, std::floor(ratio));
-    return whole / ratio;
+    return ScaleFor(zoom_, devicePixelRatioF());
+}
+
+bool TBoardImage::Crisp() const {
+    const qreal device = std::max<qreal>(1, std::floor(devicePixelRatioF())) * zoom_;
+    return std::abs(device - std::round(device)) < 1e-9;
 }
 
 QSize TBoardImage::sizeHint() const {
@@ -35,14 +43,24 @@ void TBoardImage::SetBoardArea(int width, int height) {
     areaHeight_ = height;
     resize(sizeHint());
     update();
+    Q_EMIT AreaChanged();
+}
+
+void TBoardImage::SetZoom(qreal zoom) {
+    if (zoom <= 0 || zoom == zoom_) return;
+    zoom_ = zoom;
+    resize(sizeHint());
+    update();
 }
 
 void TBoardImage::UpdatePixels(const QRect& surfaceRect, bool now) {
     const qreal s = Scale();
-    const QRect r = s == 1 ? surfaceRect
-                           : QRectF(surfaceRect.x() * s, surfaceRect.y() * s, surfaceRect.width() * s,
-                                    surfaceRect.height() * s)
-                                 .toAlignedRect();
+    QRect r = s == 1 ? surfaceRect
+                     : QRectF(surfaceRect.x() * s, surfaceRect.y() * s, surfaceRect.width() * s,
+                              surfaceRect.height() * s)
+                           .toAlignedRect();
+    // Smoothing blends each screen pixel with its neighbours beyond the rectangle.
+    if (!Crisp()) r.adjust(-1, -1, 1, 1);
     if (now && isVisible()) repaint(r);
     else update(r);
 }
@@ -62,9 +80,16 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
         p.drawImage(r.topLeft(), surface_, r);
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const bool crisp = Crisp();
+    // A smoothed picture need not end on a whole screen pixel: the rest shows the panel.
+    if (!crisp) p.fillRect(event->rect(), palette().color(QPalette::Window));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !crisp);
     p.scale(s, s);
-    const QRect r = p.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect() & area;
+    QRect r = p.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect();
+    // Smoothing reads the neighbours of the pixels it draws: hand it a wider piece, the
+    // painter keeps to the exposed rectangle.
+    if (!crisp) r.adjust(-2, -2, 2, 2);
+    r &= area;
     p.drawImage(r.topLeft(), surface_, r);
 }
 
@@ -92,7 +117,7 @@ void TBoardImage::wheelEvent(QWheelEvent* event) {
         const QPoint px = SurfacePixel(event->position());
         Q_EMIT Wheel(steps, event->buttons(), px.x(), px.y());
     }
-    event->accept();
+    event->setAccepted(wheelTaken_);
 }
 
 } // namespace quindelo

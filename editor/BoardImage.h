@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// ImageMain: shows the board's part of the renderer's 960 x 720 surface pixel for pixel, and
-// hands mouse events on in surface pixels. At a device pixel ratio above 1 it scales by a whole
-// number, without smoothing, so the cells stay crisp.
+// ImageMain: shows the board's part of the renderer's 960 x 720 surface at a zoom, and hands
+// mouse events on in surface pixels at every zoom. At zoom 1 a surface pixel takes a whole
+// number of device pixels (one, or the whole part of a larger device pixel ratio), so the cells
+// stay crisp; whole-number zooms stay crisp too, other zooms are smoothed.
 #pragma once
 
 #include <QImage>
@@ -14,23 +15,38 @@ class TBoardImage : public QWidget {
   public:
     TBoardImage(const QImage& surface, QWidget* parent);
 
-    // Shows the top-left width x height pixels of the surface; the widget takes that size.
-    // The caller repaints what it drew.
+    // Shows the top-left width x height pixels of the surface; the widget takes that size at
+    // the zoom. The caller repaints what it drew.
     void SetBoardArea(int width, int height);
     int AreaWidth() const { return areaWidth_; }
     int AreaHeight() const { return areaHeight_; }
+    // 1 shows the surface as without zoom; the widget takes the new size.
+    void SetZoom(qreal zoom);
+    qreal Zoom() const { return zoom_; }
+    // Widget (logical) pixels per surface pixel.
+    qreal Scale() const;
+    // The same for any zoom and device pixel ratio: the zoom times the whole part of the ratio
+    // (at least 1) in device pixels.
+    static qreal ScaleFor(qreal zoom, qreal devicePixelRatio);
+    // Whether a surface pixel takes a whole number of device pixels (drawn without smoothing).
+    bool Crisp() const;
     // Repaints the given surface pixels on the screen: soon, or at once when `now` is set.
     void UpdatePixels(const QRect& surfaceRect, bool now = false);
     // The surface pixel under a widget position, clamped to the board area.
     QPoint SurfacePixel(const QPointF& position) const;
-    // Widget size for the area at the current pixel ratio.
+    // Widget size for the area at the current zoom and pixel ratio.
     QSize sizeHint() const override;
+    // Whether a wheel event stops here after being reported (the default) or goes on to the
+    // widgets below, e.g. to scroll the view.
+    void SetWheelTaken(bool taken) { wheelTaken_ = taken; }
 
   Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void Wheel(int steps, Qt::MouseButtons buttons, int x, int y);
+    // The board area changed size.
+    void AreaChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,12 +56,11 @@ class TBoardImage : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
-    // Widget (logical) pixels per surface pixel: a whole number of device pixels.
-    qreal Scale() const;
-
     const QImage& surface_;
     int areaWidth_ = 0, areaHeight_ = 0;
     int wheelRemainder_ = 0;
+    qreal zoom_ = 1;
+    bool wheelTaken_ = true;
 };
 
 } // namespace quindelo

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "UnitDisplace.h"
 
+#include "ArrowKeys.h"
+
 #include "model/edits.h"
 #include "model/elements.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -104,6 +107,36 @@ void TFormDisplace::BitBtnDownClick() {
 
 void TFormDisplace::ButtonOKClick() {
     accept();
+}
+
+bool TFormDisplace::ArrowKey(const QEvent* event) {
+    QPushButton* button = nullptr;
+    switch (ArrowKeyOf(event)) {
+    case TArrowKey::Up:
+        button = BitBtnUp;
+        break;
+    case TArrowKey::Down:
+        button = BitBtnDown;
+        break;
+    case TArrowKey::Left:
+        button = BitBtnLeft;
+        break;
+    case TArrowKey::Right:
+        button = BitBtnRight;
+        break;
+    default:
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void TFormDisplace::keyPressEvent(QKeyEvent* event) {
+    if (!ArrowKey(event)) TSmallDialog::keyPressEvent(event);
+}
+
+bool TFormDisplace::eventFilter(QObject* watched, QEvent* event) {
+    return ArrowKey(event) || TSmallDialog::eventFilter(watched, event);
 }
 
 void TFormDisplace::EnterPressed() {

@@ -35,8 +35,12 @@ class TFormDisplace : public TSmallDialog {
     // Enter presses the focused button (OK when the dialog opens); Esc is OK, there is no cancel.
     void EnterPressed() override;
     void EscapePressed() override { ButtonOKClick(); }
+    // The arrow keys work the arrow buttons of their direction.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool ArrowKey(const QEvent* event);
     void Displace(uint8_t direction);
 
     IEditorHost& host_;

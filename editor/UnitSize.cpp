@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "UnitSize.h"
 
+#include "ArrowKeys.h"
+
 #include "model/elements.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace quindelo {
 
@@ -84,6 +88,42 @@ void TFormSize::UpDownYClick(bool up) {
     board.Height = static_cast<uint8_t>(UpDownY->Position());
     NormaliseBoard(board);
     host_.DrawBoard(true);
+}
+
+bool TFormSize::ArrowKey(const QEvent* event) {
+    switch (ArrowKeyOf(event)) {
+    case TArrowKey::Right:
+        UpDownX->ButtonUp->click();
+        return true;
+    case TArrowKey::Left:
+        UpDownX->ButtonDown->click();
+        return true;
+    case TArrowKey::Up:
+        UpDownY->ButtonUp->click();
+        return true;
+    case TArrowKey::Down:
+        UpDownY->ButtonDown->click();
+        return true;
+    case TArrowKey::Plus:
+        UpDownX->ButtonUp->click();
+        UpDownY->ButtonUp->click();
+        return true;
+    case TArrowKey::Minus:
+        UpDownX->ButtonDown->click();
+        UpDownY->ButtonDown->click();
+        return true;
+    case TArrowKey::None:
+        return false;
+    }
+    return false;
+}
+
+void TFormSize::keyPressEvent(QKeyEvent* event) {
+    if (!ArrowKey(event)) TSmallDialog::keyPressEvent(event);
+}
+
+bool TFormSize::eventFilter(QObject* watched, QEvent* event) {
+    return ArrowKey(event) || TSmallDialog::eventFilter(watched, event);
 }
 
 void TFormSize::ButtonOKClick() {

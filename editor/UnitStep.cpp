@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "UnitStep.h"
 
+#include "ArrowKeys.h"
+
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -87,6 +90,32 @@ void TFormStep::UpDownClick(bool up) {
     LabelM->setText(StepText(UpDown->Position()));
     host_.State().BoardModified = true;
     host_.DrawBoard(true);
+}
+
+bool TFormStep::ArrowKey(const QEvent* event) {
+    switch (ArrowKeyOf(event)) {
+    case TArrowKey::Up:
+    case TArrowKey::Right:
+    case TArrowKey::Plus:
+        UpDown->ButtonUp->click();
+        return true;
+    case TArrowKey::Down:
+    case TArrowKey::Left:
+    case TArrowKey::Minus:
+        UpDown->ButtonDown->click();
+        return true;
+    case TArrowKey::None:
+        return false;
+    }
+    return false;
+}
+
+void TFormStep::keyPressEvent(QKeyEvent* event) {
+    if (!ArrowKey(event)) TSmallDialog::keyPressEvent(event);
+}
+
+bool TFormStep::eventFilter(QObject* watched, QEvent* event) {
+    return ArrowKey(event) || TSmallDialog::eventFilter(watched, event);
 }
 
 void TFormStep::ButtonOKClick() {

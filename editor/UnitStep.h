@@ -63,8 +63,13 @@ class TFormStep : public TSmallDialog {
     // There is no cancel: both keys store the value shown.
     void EnterPressed() override { ButtonOKClick(); }
     void EscapePressed() override { ButtonOKClick(); }
+    // Up, Right and + work the up arrow; Down, Left and - the down arrow.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool ArrowKey(const QEvent* event);
+
     IEditorHost& host_;
 };
 

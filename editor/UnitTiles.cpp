@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "UnitTiles.h"
 
+#include "ArrowKeys.h"
+
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <cstdlib>
 
 namespace quindelo {
 
@@ -57,6 +63,25 @@ class TTightTabs : public QProxyStyle {
     }
 };
 
+// The keyboard's focus frame: a ring in the highlight colour just outside an image's bevel,
+// leaving the clicks to the images.
+class TFocusFrame : public QWidget {
+  public:
+    explicit TFocusFrame(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+constexpr int kFrameMargin = 4; // from the image's edge: outside the one-pixel bevel
+
 } // namespace
 
 TFormTiles::TFormTiles(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Select Tile .."), host_(host) {
@@ -100,8 +125,110 @@ TFormTiles::TFormTiles(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Sel
                               kButtonWidth, kButtonHeight);
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
 
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (framed_) PlaceFrame(0);
+    });
+
     RebuildImages();
     WatchKeys();
+}
+
+void TFormTiles::Activate() {
+    for (QWidget* frame : frames_)
+        frame->hide();
+    framed_ = 0;
+    framedRow_ = framedColumn_ = 0;
+}
+
+void TFormTiles::PlaceFrame(int number) {
+    const int page = PageControl->currentIndex();
+    const TPageLayout& layout = *layouts_[page];
+    int row = -1, column = -1;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (number != 0 && layout.Numbers[r][c] == number) {
+                row = r;
+                column = c;
+            }
+    if (row < 0) {
+        row = framedRow_;
+        column = framedColumn_;
+        if (layout.Numbers[row][column] == 0) row = column = 0;
+    }
+    framed_ = layout.Numbers[row][column];
+    framedRow_ = row;
+    framedColumn_ = column;
+    for (QWidget* frame : frames_)
+        frame->hide();
+    QWidget* frame = frames_[page];
+    const int side = kPickerImageSize + 2 * kFrameMargin;
+    frame->setGeometry(layout.X[column] - kFrameMargin, layout.Y[row] - kFrameMargin, side, side);
+    frame->raise();
+    frame->show();
+}
+
+void TFormTiles::MoveFrame(int dRow, int dColumn) {
+    const TPageLayout& layout = *layouts_[PageControl->currentIndex()];
+    int row = framedRow_, column = framedColumn_;
+    if (dColumn != 0) {
+        // Along the row, over its gaps; the row's last image stays framed.
+        for (int c = column + dColumn; c >= 0 && c < 5; c += dColumn)
+            if (layout.Numbers[row][c] != 0) {
+                column = c;
+                break;
+            }
+    } else {
+        // The next row holding an image, on the image nearest to the column (the left one of two).
+        for (int r = row + dRow; r >= 0 && r < 5; r += dRow) {
+            int best = -1;
+            for (int c = 0; c < 5; ++c)
+                if (layout.Numbers[r][c] != 0 && (best < 0 || std::abs(c - column) < std::abs(best - column)))
+                    best = c;
+            if (best >= 0) {
+                row = r;
+                column = best;
+                break;
+            }
+        }
+    }
+    PlaceFrame(layout.Numbers[row][column]);
+}
+
+bool TFormTiles::PickerKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const TArrowKey arrow = ArrowKeyOf(event);
+    if (arrow == TArrowKey::Up || arrow == TArrowKey::Down || arrow == TArrowKey::Left ||
+        arrow == TArrowKey::Right) {
+        if (!framed_) {
+            PlaceFrame(host_.State().CurrentPen);
+            return true;
+        }
+        if (arrow == TArrowKey::Up) MoveFrame(-1, 0);
+        if (arrow == TArrowKey::Down) MoveFrame(1, 0);
+        if (arrow == TArrowKey::Left) MoveFrame(0, -1);
+        if (arrow == TArrowKey::Right) MoveFrame(0, 1);
+        return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (key->key() == Qt::Key_Space && framed_) {
+        Image01Click(framed_);
+        return true;
+    }
+    if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
+        const int page = PageControl->currentIndex() + (key->key() == Qt::Key_PageDown ? 1 : -1);
+        SetActivePage(page);
+        return true;
+    }
+    return false;
+}
+
+void TFormTiles::keyPressEvent(QKeyEvent* event) {
+    if (!PickerKey(event)) TSmallDialog::keyPressEvent(event);
+}
+
+bool TFormTiles::eventFilter(QObject* watched, QEvent* event) {
+    return PickerKey(event) || TSmallDialog::eventFilter(watched, event);
 }
 
 QWidget* TFormTiles::AddPage(const TPageLayout& layout) {
@@ -121,6 +248,9 @@ QWidget* TFormTiles::AddPage(const TPageLayout& layout) {
             connect(image, &TPickerImage::clicked, this, [this](int n) { Image01Click(n); });
             Images[number] = image;
         }
+    const int index = PageControl->count();
+    layouts_[index] = &layout;
+    frames_[index] = new TFocusFrame(page);
     PageControl->addTab(page, layout.Caption);
     return page;
 }

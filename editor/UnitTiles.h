@@ -59,17 +59,35 @@ class TFormTiles : public TSmallDialog {
     void RebuildImages();
     // The 32 x 32 picture of pen 1..57; null for any other value.
     const QImage& PenImage(int pen) const;
+    // The image the keyboard's focus frame is on; 0 while the frame is hidden.
+    int FramedImage() const { return framed_; }
 
   protected:
     void EnterPressed() override { ButtonCancelClick(); }
     void EscapePressed() override { ButtonCancelClick(); }
+    // On every show the focus frame is hidden until the first arrow key.
+    void Activate() override;
+    // The arrow keys move the focus frame over the images of the page (the first one only shows
+    // it, on the current pen or the page's first image); Space chooses the framed image; Page Up
+    // and Page Down turn the page.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct TPageLayout;
     QWidget* AddPage(const TPageLayout& layout);
+    bool PickerKey(const QEvent* event);
+    void MoveFrame(int dRow, int dColumn);
+    // Frames `number` when it lies on the current page, otherwise the image at the place the
+    // frame had, or the page's first image.
+    void PlaceFrame(int number);
 
     IEditorHost& host_;
     TPickerImages pictures_;
+    std::array<const TPageLayout*, 3> layouts_{};
+    std::array<QWidget*, 3> frames_{};
+    int framed_ = 0;
+    int framedRow_ = 0, framedColumn_ = 0;
 };
 
 } // namespace quindelo

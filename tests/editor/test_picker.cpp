@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -117,6 +118,85 @@ TEST_F(TilePicker, EnterEscAndCancelLeaveThePen) {
         EXPECT_EQ(host.StateData.CurrentPen, 7);
         EXPECT_TRUE(host.Calls.empty());
     }
+}
+
+// The first arrow key shows the focus frame on the current pen (or the page's first image); the
+// arrows move it over the page's grid and its gaps; Space chooses the framed image.
+TEST_F(TilePicker, ArrowKeysMoveAFrameAndSpaceChooses) {
+    const struct {
+        int Page, Pen;
+        std::vector<int> Keys;
+        int Framed;
+    } cases[] = {
+        {0, 7, {Qt::Key_Right}, 1}, // shows the frame only
+        {0, 7, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, 11},
+        {0, 7, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}, 41}, // nearest image of the row
+        {0, 7, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}, 52},
+        {0, 7, {Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}, 1}, // stops at the edges
+        {0, 31, {Qt::Key_Down}, 31},                         // starts on the current pen
+        {0, 31, {Qt::Key_Down, Qt::Key_Down}, 41},           // the nearest image of the next row
+        {2, 28, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}, 19},
+        {1, 45, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Page << " " << c.Pen << " " << c.Framed);
+        host.StateData.CurrentPen = static_cast<uint8_t>(c.Pen);
+        host.Calls.clear();
+        TFormTiles form(host);
+        form.SetActivePage(c.Page);
+        form.show();
+        EXPECT_EQ(form.FramedImage(), 0);
+        for (const int key : c.Keys)
+            PressKey(form.ButtonCancel, key);
+        EXPECT_EQ(form.FramedImage(), c.Framed);
+        const auto frames = form.PageControl->currentWidget()->findChildren<QWidget*>();
+        const QRect around = Image(form, c.Framed)->geometry().adjusted(-4, -4, 4, 4);
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                                [&](QWidget* w) { return w->isVisible() && w->geometry() == around; }),
+                  1);
+        EXPECT_TRUE(form.isVisible());
+        PressKey(&form, Qt::Key_Space);
+        EXPECT_EQ(host.StateData.CurrentPen, c.Framed);
+        EXPECT_EQ(host.Calls, std::vector<std::string>{"ShowPenImage"});
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+}
+
+// With the frame shown, Enter and Esc still cancel; each opening hides the frame again; Page Up
+// and Page Down turn the page, the frame keeping its place where the page has an image there.
+TEST_F(TilePicker, FrameLeavesEnterEscAndFollowsThePage) {
+    TFormTiles form(host);
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        form.SetActivePage(0);
+        form.show();
+        PressKey(&form, Qt::Key_Down);
+        PressKey(&form, Qt::Key_Down);
+        EXPECT_EQ(form.FramedImage(), 5);
+        PressKey(form.ButtonCancel, key);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(host.StateData.CurrentPen, 7);
+    }
+    form.show();
+    EXPECT_EQ(form.FramedImage(), 0);
+    PressKey(&form, Qt::Key_Space);
+    EXPECT_TRUE(form.isVisible()) << "no frame, nothing chosen";
+
+    form.SetActivePage(0);
+    for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        PressKey(&form, key);
+    EXPECT_EQ(form.FramedImage(), 52);
+    PressKey(&form, Qt::Key_PageDown);
+    EXPECT_EQ(form.PageControl->currentIndex(), 1);
+    EXPECT_EQ(form.FramedImage(), 45);
+    PressKey(&form, Qt::Key_PageDown);
+    EXPECT_EQ(form.FramedImage(), 39);
+    PressKey(&form, Qt::Key_PageDown);
+    EXPECT_EQ(form.PageControl->currentIndex(), 2) << "the last page stays";
+    form.SetActivePage(0);
+    EXPECT_EQ(form.FramedImage(), 52);
+    form.ButtonCancelClick();
 }
 
 TEST_F(TilePicker, PagesHoldTheirImagesAtTheirPlaces) {

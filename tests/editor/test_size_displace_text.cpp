@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -164,7 +165,64 @@ TEST_F(BoardSizeDialog, EnterAndEscCloseLikeOK) {
     EXPECT_EQ(B().Width, 10) << "each of the four openings grew the board, and nothing was cancelled";
 }
 
+// Right and Left work the width's arrows, Up and Down the height's, + and - both; the spins'
+// limits hold, and everything stays in the one undo step of the opening.
+TEST_F(BoardSizeDialog, ArrowKeysWorkTheSpins) {
+    const struct {
+        std::vector<int> Keys;
+        int Width, Height;
+    } cases[] = {{{Qt::Key_Right}, 9, 6},
+                 {{Qt::Key_Left, Qt::Key_Left}, 6, 6},
+                 {{Qt::Key_Up}, 8, 7},
+                 {{Qt::Key_Down}, 8, 5},
+                 {{Qt::Key_Down, Qt::Key_Down}, 8, 5},
+                 {{Qt::Key_Plus}, 9, 7},
+                 {{Qt::Key_Minus, Qt::Key_Minus}, 6, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Width * 100 + c.Height);
+        Board(8, 6);
+        host.Calls.clear();
+        TFormSize form(host);
+        form.show();
+        for (const int key : c.Keys)
+            Press(form.ButtonOK, key);
+        EXPECT_EQ(B().Width, c.Width);
+        EXPECT_EQ(B().Height, c.Height);
+        EXPECT_EQ(form.LabelX->text(), QString::number(c.Width));
+        EXPECT_EQ(form.LabelY->text(), QString::number(c.Height));
+        EXPECT_EQ(std::count(host.Calls.begin(), host.Calls.end(), "PushUndo(Resize)"), 1);
+        EXPECT_TRUE(form.isVisible());
+        Press(&form, Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
 using DisplaceDialog = DialogTest;
+
+// Each arrow key works the arrow button of its direction, wherever the focus is; Enter still
+// presses the focused button afterwards, since the keys do not move the focus.
+TEST_F(DisplaceDialog, ArrowKeysWorkTheArrowButtons) {
+    const struct {
+        int Key;
+        int X, Y;
+    } cases[] = {{Qt::Key_Left, 3, 3}, {Qt::Key_Right, 5, 3}, {Qt::Key_Up, 4, 2}, {Qt::Key_Down, 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        Board(8, 6);
+        B().Pattern.Tiles.Set(4, 3, 9);
+        host.Calls.clear();
+        TFormDisplace form(host);
+        form.show();
+        Press(form.ButtonOK, c.Key);
+        EXPECT_EQ(form.focusWidget(), form.ButtonOK);
+        EXPECT_EQ(B().Pattern.Tiles.At(c.X, c.Y), 9);
+        EXPECT_EQ(B().Pattern.Tiles.At(4, 3), 0);
+        Press(&form, Qt::Key_Plus); // no meaning here
+        EXPECT_EQ(host.Calls, (Calls{"PushUndo(Displace)", "DrawBoard(full)"}));
+        Press(form.ButtonOK, Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
 
 TEST_F(DisplaceDialog, ArrowsMoveTheBoardTheirWay) {
     const struct {

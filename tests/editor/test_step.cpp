@@ -95,5 +95,32 @@ TEST_F(MoveStep, EnterAndEscStoreTheValueLikeOK) {
         }
 }
 
+// The keyboard works the spin: Up, Right and + as its up arrow, Down, Left and - as its down
+// arrow, wherever the focus is; with Ctrl the keys are not the dialog's.
+TEST_F(MoveStep, ArrowKeysAndPlusMinusWorkTheSpin) {
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Label;
+    } cases[] = {{Qt::Key_Up, Qt::NoModifier, "5 Tiles"},      {Qt::Key_Right, Qt::NoModifier, "5 Tiles"},
+                 {Qt::Key_Plus, Qt::ShiftModifier, "5 Tiles"}, {Qt::Key_Plus, Qt::KeypadModifier, "5 Tiles"},
+                 {Qt::Key_Down, Qt::NoModifier, "3 Tiles"},    {Qt::Key_Left, Qt::NoModifier, "3 Tiles"},
+                 {Qt::Key_Minus, Qt::NoModifier, "3 Tiles"},   {Qt::Key_Up, Qt::ControlModifier, "4 Tiles"}};
+    for (const auto& c : cases)
+        for (const bool onButton : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.Key << " " << onButton);
+            host.StateData.BoardModified = false;
+            host.StateData.CurrentBoard.MoveStep = 4;
+            TFormStep form(host);
+            form.show();
+            QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
+            QCoreApplication::sendEvent(onButton ? static_cast<QWidget*>(form.ButtonOK) : &form, &press);
+            EXPECT_EQ(form.LabelM->text(), c.Label);
+            EXPECT_EQ(host.StateData.BoardModified, std::string(c.Label) != "4 Tiles");
+            EXPECT_TRUE(form.isVisible());
+            form.ButtonOKClick();
+        }
+}
+
 } // namespace
 } // namespace quindelo
