@@ -4,6 +4,7 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "BoardView.h"
 #include "RecentBoards.h"
 
 #include <QEvent>
@@ -48,8 +49,12 @@ void TFormMain::BuildPanels() {
     QPalette light = label1->palette();
     light.setColor(QPalette::WindowText, palette().color(QPalette::Light));
     label1->setPalette(light);
-    imageMain_ = new TBoardImage(renderer_.Surface(), panel3_);
+    imageMain_ = new TBoardImage(renderer_.Surface(), nullptr);
     imageMain_->setObjectName("ImageMain");
+    // The view centres the board, scales it down to fit a smaller panel, zooms and scrolls.
+    boardView_ = new TBoardView(imageMain_, panel3_);
+    boardView_->setObjectName("BoardView");
+    boardView_->AddZoomShortcuts(this);
     connect(imageMain_, &TBoardImage::MouseDown, this, &TFormMain::ImageMainMouseDown);
     connect(imageMain_, &TBoardImage::MouseMove, this, &TFormMain::ImageMainMouseMove);
     connect(imageMain_, &TBoardImage::MouseUp, this, &TFormMain::ImageMainMouseUp);
@@ -89,6 +94,13 @@ void TFormMain::BuildMenus() {
 
     menuEdit_ = bar->addMenu("&Edit");
     AddCommand(menuEdit_, "MenuUndo", "&Undo", QKeySequence("Ctrl+Z"), &TFormMain::MenuUndoClick)->setEnabled(false);
+    // Redo stands in the menu only with unlimited undo; the single step redoes through Undo.
+    QAction* redo = new QAction("&Redo", this);
+    redo->setObjectName("MenuRedo");
+    redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, this, &TFormMain::MenuRedoClick);
+    actions_["MenuRedo"] = redo;
     menuEdit_->addSeparator();
     AddCommand(menuEdit_, "MenuSize", "&Board Size ..", QKeySequence("F6"), &TFormMain::MenuSizeClick);
     AddCommand(menuEdit_, "MenuInfo", "Board &Info ..", QKeySequence("Ctrl+I"), &TFormMain::MenuInfoClick);
@@ -125,6 +137,9 @@ void TFormMain::BuildMenus() {
           {"MenuInvalidations", "Show &Invalidations", &TFormMain::MenuInvalidationsClick}})
         AddCommand(options, name, caption, {}, handler)->setCheckable(true);
     AddCommand(options, "MenuSounds", "Move &Sound ..", {}, &TFormMain::MenuSoundsClick);
+    menuConfiguration_->addSeparator();
+    AddCommand(menuConfiguration_, "MenuUnlimitedUndo", "&Unlimited Undo", {}, &TFormMain::MenuUnlimitedUndoClick)
+        ->setCheckable(true);
 
     menuHelp_ = bar->addMenu("&Help");
     AddCommand(menuHelp_, "MenuIndex", "&Index ..", QKeySequence("F1"), &TFormMain::MenuIndexClick);
@@ -205,6 +220,14 @@ void TFormMain::BuildStatusBar() {
         bar->addWidget(panel, i == 2 ? 1 : 0);
         statusPanels_[i] = panel;
     }
+    // The zoom, at the right.
+    auto* zoom = new QLabel(boardView_->ZoomText(), bar);
+    zoom->setObjectName("StatusPanel3");
+    zoom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    zoom->setAlignment(Qt::AlignCenter);
+    zoom->setFixedWidth(55);
+    bar->addPermanentWidget(zoom);
+    connect(boardView_, &TBoardView::ZoomChanged, zoom, &QLabel::setText);
 }
 
 QAction* TFormMain::Menu(const QString& name) const {
@@ -224,9 +247,7 @@ QToolButton* TFormMain::ToolButton(const QString& name) const {
 }
 
 void TFormMain::FormResize() {
-    const int w = imageMain_->width(), h = imageMain_->height();
-    // Truncating division: a board larger than the panel is cut on both sides.
-    imageMain_->move((panel3_->width() - w) / 2, (panel3_->height() - h) / 2);
+    boardView_->setGeometry(panel3_->contentsRect());
     imagePen_->move(imagePen_->x(), panel3_->height() - 41);
     bevelPen_->move(bevelPen_->x(), panel3_->height() - 42);
 }

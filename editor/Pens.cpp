@@ -2,15 +2,12 @@
 #include "Pens.h"
 
 #include "Hints.h"
+#include "Stroke.h"
 #include "model/edits.h"
 #include "model/elements.h"
 
 #include <QRect>
 #include <QString>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace quindelo {
 
@@ -28,22 +25,6 @@ int HitCorner(int ox, int oy) {
     if (ox > 28 && oy > 28) return CornerBottomRight;
     if (ox < 20 && oy > 28) return CornerBottomLeft;
     return 0;
-}
-
-std::vector<std::pair<int, int>> CellsCrossed(int x0, int y0, int x1, int y1) {
-    std::vector<std::pair<int, int>> cells;
-    const int dx = x1 - x0, dy = y1 - y0;
-    const int n = std::max(std::abs(dx), std::abs(dy));
-    int cx = x0 / kCellPixels + 1, cy = y0 / kCellPixels + 1;
-    // One pixel at a time along the segment, so that no cell is skipped.
-    for (int i = 1; i <= n; ++i) {
-        const int x = int(x0 + std::lround(double(dx) * i / n)) / kCellPixels + 1;
-        const int y = int(y0 + std::lround(double(dy) * i / n)) / kCellPixels + 1;
-        if (x == cx && y == cy) continue;
-        cx = x, cy = y;
-        cells.emplace_back(x, y);
-    }
-    return cells;
 }
 
 void TPen::Move(Qt::MouseButtons, int px, int py) {
@@ -67,8 +48,9 @@ void TCellPen::Move(Qt::MouseButtons buttons, int px, int py) {
         strokeButton_ = Qt::NoButton;
         return;
     }
-    for (const auto& [x, y] : CellsCrossed(lastX_, lastY_, px, py))
-        Paint(strokeButton_, x, y);
+    const std::vector<TStrokeCell> cells = StrokeCells(lastX_, lastY_, px, py, kCellPixels);
+    for (size_t i = 1; i < cells.size(); ++i)
+        Paint(strokeButton_, cells[i].X + 1, cells[i].Y + 1);
     lastX_ = px, lastY_ = py;
 }
 

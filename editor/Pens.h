@@ -9,8 +9,6 @@
 #include <Qt>
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace quindelo {
 
@@ -69,11 +67,6 @@ class TCellPen : public TPen {
     int lastX_ = 0, lastY_ = 0; // the pointer's last surface pixel in the stroke
     bool strokeChanged_ = false;
 };
-
-// The board cells a pointer crosses moving from surface pixel (x0, y0) to (x1, y1), in order,
-// without the cell it starts in; consecutive cells touch at a side or a corner, however fast the
-// pointer went.
-std::vector<std::pair<int, int>> CellsCrossed(int x0, int y0, int x1, int y1);
 
 class TLinkPen : public TPen {
   public:

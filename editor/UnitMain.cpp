@@ -2,6 +2,8 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "BoardView.h"
+#include "platform/Settings.h"
 #include "RecentBoards.h"
 #include "UnitDisplace.h"
 #include "UnitSize.h"
@@ -79,6 +81,11 @@ void TFormMain::StartUp(const TStartOptions& options) {
     Menu("MenuHighlight")->setChecked(cfg.HighlightUsed != 0);
     Menu("MenuInvalidations")->setChecked(cfg.ShowInvalidations != 0);
     SyncRenderFlags();
+    // Beside AppFolder, written only when the author changes it.
+    const bool unlimited = OpenUserSettings()->value("UnlimitedUndo", false).toBool();
+    Menu("MenuUnlimitedUndo")->setChecked(unlimited);
+    undoHistory_.SetUnlimited(unlimited);
+    SyncUndoMenu();
     cursors_ = LoadCursors();
     imageMain_->setCursor(cursors_[20]);
     LoadStartGraphics(state_, renderer_, *prompts_);
@@ -292,21 +299,67 @@ void TFormMain::SyncUndoMenu() {
     QAction* undo = Menu("MenuUndo");
     undo->setText(Q(state_.Undo.Caption));
     undo->setEnabled(state_.Undo.Enabled);
+    // Redo is an item of its own only with unlimited undo; its place is just below Undo.
+    QAction* redo = Menu("MenuRedo");
+    const bool shown = undoHistory_.RedoShown();
+    if (shown && !menuEdit_->actions().contains(redo)) {
+        const QList<QAction*> items = menuEdit_->actions();
+        const int at = int(items.indexOf(undo)) + 1;
+        menuEdit_->insertAction(at < items.size() ? items[at] : nullptr, redo);
+    } else if (!shown && menuEdit_->actions().contains(redo)) {
+        menuEdit_->removeAction(redo);
+    }
+    redo->setText(Q(undoHistory_.RedoMenu().Caption));
+    // Off with the Edit menu (a test, a half-placed jump pair).
+    redo->setEnabled(shown && undoHistory_.RedoMenu().Enabled && menuEdit_->menuAction()->isEnabled());
 }
 
 void TFormMain::PushUndo(std::string_view label) {
-    quindelo::PushUndo(state_.CurrentBoard, state_.UndoBoard, state_.Undo, state_.BoardModified, label);
+    // An edit dialog opened with unlimited undo becomes one step when it closes, if it changed
+    // anything.
+    if (dialogStepPending_) return;
+    undoHistory_.Push(label);
     SyncUndoMenu();
 }
 
 void TFormMain::ClearUndo() {
-    quindelo::ClearUndo(state_.Undo);
+    undoHistory_.Clear();
     SyncUndoMenu();
 }
 
 void TFormMain::MenuUndoClick() {
     if (!state_.Undo.Enabled) return;
-    UndoCommand(state_.CurrentBoard, state_.UndoBoard, state_.SwapBoard, state_.Undo, state_.BoardModified);
+    undoHistory_.Undo();
+    DrawBoard(true);
+    SyncUndoMenu();
+}
+
+void TFormMain::MenuRedoClick() {
+    if (!undoHistory_.RedoShown() || !undoHistory_.RedoMenu().Enabled) return;
+    undoHistory_.Redo();
+    DrawBoard(true);
+    SyncUndoMenu();
+}
+
+void TFormMain::MenuUnlimitedUndoClick() {
+    const bool on = Menu("MenuUnlimitedUndo")->isChecked();
+    undoHistory_.SetUnlimited(on);
+    OpenUserSettings()->setValue("UnlimitedUndo", on);
+    SyncUndoMenu();
+}
+
+void TFormMain::RunEditDialog(QDialog& dialog, const char* hint, const char* label) {
+    if (!undoHistory_.Unlimited()) {
+        RunDialog(dialog, hint);
+        return;
+    }
+    const auto before = std::make_unique<TBoardRecord>(state_.CurrentBoard);
+    const bool modified = state_.BoardModified;
+    dialogStepPending_ = true;
+    RunDialog(dialog, hint);
+    dialogStepPending_ = false;
+    state_.BoardModified = modified;
+    undoHistory_.PushFrom(*before, label);
     DrawBoard(true);
     SyncUndoMenu();
 }
@@ -380,11 +433,11 @@ void TFormMain::MenuLoadPattClick() {
 }
 
 void TFormMain::MenuInfoClick() {
-    RunDialog(*formInfo_, hints::Info);
+    RunEditDialog(*formInfo_, hints::Info, "Board Info");
 }
 
 void TFormMain::MenuStepClick() {
-    RunDialog(*formStep_, hints::Step);
+    RunEditDialog(*formStep_, hints::Step, "Move Step");
 }
 
 void TFormMain::MenuSoundsClick() {
@@ -408,11 +461,11 @@ void TFormMain::MenuSnapShotClick() {
 }
 
 void TFormMain::MenuSizeClick() {
-    RunDialog(*formSize_, hints::Size);
+    RunEditDialog(*formSize_, hints::Size, "Resize");
 }
 
 void TFormMain::MenuDisplaceClick() {
-    RunDialog(*formDisplace_, hints::Displace);
+    RunEditDialog(*formDisplace_, hints::Displace, "Displace");
 }
 
 void TFormMain::MenuTextClick() {
@@ -550,9 +603,17 @@ void TFormMain::FormMouseWheel(int steps, Qt::MouseButtons buttons, int px, int 
 }
 
 void TFormMain::FormKeyPress(int key) {
-    if (state_.TestModeActive) testPlay_.Key(key);
-    else ActivePen().Key(key);
+    if (state_.TestModeActive) {
+        testPlay_.Key(key);
+        SyncWheel();
+    } else {
+        ActivePen().Key(key);
+    }
     config_.WriteIfChanged(state_, *prompts_); // W in a test switches the mouse wheel
+}
+
+void TFormMain::SyncWheel() {
+    imageMain_->SetWheelTaken(state_.TestModeActive && state_.EditorConfig.UseMouseWheel);
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {
@@ -562,10 +623,12 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
 
 void TFormMain::MenuTestClick() {
     testPlay_.Start();
+    SyncWheel();
 }
 
 void TFormMain::EndTest() {
     testPlay_.End();
+    SyncWheel();
 }
 
 void TFormMain::ShowCell(int x, int y) {

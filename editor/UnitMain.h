@@ -36,6 +36,7 @@ class QToolButton;
 namespace quindelo {
 
 class TBoardImage;
+class TBoardView;
 class TASLink;
 class TFormAbout;
 class TFormDisplace;
@@ -131,6 +132,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void MenuLoadPattClick();
     void MenuExitClick();
     void MenuUndoClick();
+    void MenuRedoClick();
+    void MenuUnlimitedUndoClick();
     void MenuInfoClick();
     void MenuSizeClick();
     void MenuDisplaceClick();
@@ -183,6 +186,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     QMenu* TopMenu(const QString& caption) const;
     QToolButton* ToolButton(const QString& name) const;
     TBoardImage* ImageMain() const { return imageMain_; }
+    TBoardView* BoardView() const { return boardView_; }
+    TUndoHistory& UndoHistory() { return undoHistory_; }
     QLabel* ImagePen() const { return imagePen_; }
     // The five cursors by their screen-cursor numbers (16..20).
     const QCursor& ScreenCursor(int number) const;
@@ -226,6 +231,11 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
                                int y, void (TFormMain::*handler)());
     // Saves the hint, shows the dialog's hint while it is open modally, restores the hint.
     void RunDialog(QDialog& dialog, const char* hint);
+    // RunDialog for a dialog that edits the board: with unlimited undo, its opening is one step,
+    // labelled `label`, only when it changed the board.
+    void RunEditDialog(QDialog& dialog, const char* hint, const char* label);
+    // The wheel scrolls the board except in a test with the wheel on.
+    void SyncWheel();
     void SelectPen(uint8_t pen);
     void SyncUndoMenu();
     // The named board's file (or `file`) goes to the top of the recent boards.
@@ -240,6 +250,9 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TPen& ActivePen();
 
     TEditorState& state_;
+    TUndoHistory undoHistory_{state_.CurrentBoard, state_.UndoBoard, state_.SwapBoard, state_.Undo,
+                              state_.BoardModified};
+    bool dialogStepPending_ = false; // an edit dialog is open with unlimited undo
     std::unique_ptr<IPrompts> ownPrompts_;
     IPrompts* prompts_;
     TBoardRenderer renderer_;
@@ -253,6 +266,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     QWidget* panel2_ = nullptr; // tool column
     QFrame* panel3_ = nullptr;  // board panel
     TBoardImage* imageMain_ = nullptr;
+    TBoardView* boardView_ = nullptr;
     QLabel* imagePen_ = nullptr;
     QFrame* bevelPen_ = nullptr;
     QLabel* statusPanels_[3] = {};

@@ -44,23 +44,6 @@ struct Editor {
     std::string Picture() const { return PatternPicture(state->CurrentBoard); }
 };
 
-TEST(Painting, CellsCrossedLeaveNoGaps) {
-    using Cells = std::vector<std::pair<int, int>>;
-    const struct {
-        int x0, y0, x1, y1;
-        Cells cells;
-    } cases[] = {
-        {24, 24, 24, 24, {}},                                  // no movement
-        {24, 24, 40, 30, {}},                                  // inside one cell
-        {24, 24, 4 * 48 + 24, 24, {{2, 1}, {3, 1}, {4, 1}, {5, 1}}}, // one event across a row
-        {4 * 48 + 24, 24, 24, 24, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}}, // backwards
-        {24, 24, 24, 2 * 48 + 1, {{1, 2}, {1, 3}}},            // down a column
-        {10, 10, 100, 140, {{1, 2}, {2, 2}, {2, 3}, {3, 3}}}, // a slope: side by side, no corner skipped
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CellsCrossed(c.x0, c.y0, c.x1, c.y1), c.cells) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
-}
-
 TEST(Painting, AStrokeIsOneUndoStepWithTheClicksRules) {
     Editor e("######## #......# #......# ########");
     const std::string before = e.Picture();

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The main window with unlimited undo (a history walked back and forth, Redo, dialogs as steps,
+// the setting) and with the board view (the zoom panel, fitting a small window).
+#include "editor_test_support.h"
+
+#include "editor/BoardImage.h"
+#include "editor/BoardView.h"
+#include "editor/UnitMain.h"
+#include "editor/UnitSize.h"
+#include "editor/UnitStep.h"
+#include "platform/Settings.h"
+#include "tests/core/board_picture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <random>
+
+namespace quindelo {
+namespace {
+
+using test::BoardFromPicture;
+using test::TScratchAppFolder;
+using test::TScriptedPrompts;
+
+struct Editor {
+    TScratchAppFolder app;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TEditorState> state = std::make_unique<TEditorState>();
+    std::unique_ptr<TFormMain> main;
+
+    explicit Editor(std::string_view picture) {
+        TStartOptions options;
+        options.AppFolder = app.Path();
+        main = std::make_unique<TFormMain>(*state, options, &prompts);
+        main->CreateDialogs();
+        state->CurrentBoard = *BoardFromPicture(picture);
+        main->DrawBoard(true);
+    }
+    QAction* Item(const char* name) { return main->Menu(name); }
+    QStringList EditMenu() {
+        QStringList items;
+        for (QAction* a : main->TopMenu("&Edit")->actions()) items << (a->isSeparator() ? "-" : a->objectName());
+        return items;
+    }
+    void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        main->ImageMainMouseDown(button, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
+        main->ImageMainMouseUp(button, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
+    }
+    std::string Bytes() const {
+        return std::string(reinterpret_cast<const char*>(&state->CurrentBoard), sizeof(TBoardRecord));
+    }
+};
+
+constexpr std::string_view kBoard = "########## #........# #........# #........# #........# ##########";
+
+TEST(UnlimitedUndo, OffTheEditMenuAndTheSingleStepStayAsTheyAre) {
+    Editor e(kBoard);
+    const QStringList menu = e.EditMenu();
+    EXPECT_EQ(menu.join(","), "MenuUndo,-,MenuSize,MenuInfo,MenuStep,-,");
+    EXPECT_FALSE(e.Item("MenuUnlimitedUndo")->isChecked());
+    e.Click(3, 3);
+    e.main->MenuUndoClick();
+    EXPECT_EQ(e.Item("MenuUndo")->text(), "&Redo Tile Insertion");
+    EXPECT_EQ(e.EditMenu(), menu);
+    // Nothing is written until the author changes the setting.
+    EXPECT_FALSE(OpenUserSettings()->contains("UnlimitedUndo"));
+}
+
+TEST(UnlimitedUndo, FiftyMixedEditsWalkBackAndForthToTheSameBytes) {
+    Editor e(kBoard);
+    e.Item("MenuUnlimitedUndo")->trigger();
+    EXPECT_TRUE(OpenUserSettings()->value("UnlimitedUndo").toBool());
+    ASSERT_EQ(e.EditMenu().mid(0, 2).join(","), "MenuUndo,MenuRedo");
+    std::vector<std::string> states{e.Bytes()};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 60; ++i) {
+        const int x = 2 + int(rng() % 8), y = 2 + int(rng() % 4);
+        switch (rng() % 4) {
+        case 0: e.state->CurrentPen = uint8_t(1 + rng() % 50); e.Click(x, y); break;
+        case 1: e.main->MenuBlockClick(); e.Click(x, y); break;
+        case 2: e.main->MenuEmptyClick(); e.Click(x, y); break;
+        case 3: e.state->CurrentPen = 5; e.Click(x, y, Qt::RightButton); break;
+        }
+        states.push_back(e.Bytes());
+    }
+    EXPECT_EQ(e.Item("MenuUndo")->text(), "&Undo Tile Insertion");
+    for (int i = 59; i >= 0; --i) {
+        e.main->MenuUndoClick();
+        ASSERT_EQ(e.Bytes(), states[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(e.Item("MenuUndo")->isEnabled());
+    EXPECT_EQ(e.Item("MenuRedo")->text(), "&Redo Tile Insertion");
+    for (int i = 1; i <= 60; ++i) {
+        e.Item("MenuRedo")->trigger();
+        ASSERT_EQ(e.Bytes(), states[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(e.Item("MenuRedo")->isEnabled());
+    // A new change drops the steps ahead; New clears the history.
+    for (int i = 0; i < 3; ++i) e.main->MenuUndoClick();
+    e.main->MenuBlockClick();
+    e.Click(2, 2);
+    EXPECT_FALSE(e.Item("MenuRedo")->isEnabled());
+    e.prompts.Answers.push_back(TAnswer::No);
+    e.main->MenuNewClick();
+    EXPECT_FALSE(e.Item("MenuUndo")->isEnabled());
+    EXPECT_FALSE(e.Item("MenuRedo")->isEnabled());
+}
+
+TEST(UnlimitedUndo, AnEditDialogIsOneStepOnlyWhenItChangedTheBoard) {
+    Editor e(kBoard);
+    e.Item("MenuUnlimitedUndo")->trigger();
+    // Opened and closed without a change: no step, not modified.
+    e.main->ModalHook = [&](QDialog&) { e.main->FormSize()->ButtonOKClick(); };
+    e.main->MenuSizeClick();
+    EXPECT_FALSE(e.Item("MenuUndo")->isEnabled());
+    EXPECT_FALSE(e.state->BoardModified);
+    // Two clicks in one opening: one step back to the board before it.
+    const std::string before = e.Bytes();
+    e.main->ModalHook = [&](QDialog&) {
+        e.main->FormSize()->UpDownXClick(false);
+        e.main->FormSize()->UpDownYClick(false);
+        e.main->FormSize()->ButtonOKClick();
+    };
+    e.main->MenuSizeClick();
+    EXPECT_EQ(e.state->CurrentBoard.Width, 9);
+    EXPECT_TRUE(e.state->BoardModified);
+    EXPECT_EQ(e.Item("MenuUndo")->text(), "&Undo Resize");
+    e.main->MenuUndoClick();
+    EXPECT_EQ(e.Bytes(), before);
+    // Move Step becomes a step of its own.
+    e.main->ModalHook = [&](QDialog& d) {
+        auto& step = static_cast<TFormStep&>(d);
+        step.UpDownClick(true);
+        step.ButtonOKClick();
+    };
+    e.main->MenuStepClick();
+    EXPECT_EQ(e.Item("MenuUndo")->text(), "&Undo Move Step");
+}
+
+TEST(BoardView, TheZoomPanelAndABoardFittedIntoASmallWindow) {
+    Editor e("###### #....# #....# ######");
+    auto* zoom = e.main->findChild<QLabel*>("StatusPanel3");
+    ASSERT_NE(zoom, nullptr);
+    e.main->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zoom->text(), "100 %");
+    // 960 x 720 pixels of board in a window smaller than that: fitted, wholly inside the view.
+    e.main->resize(700, 500);
+    e.state->CurrentBoard = *test::OpenBoard(20, 15);
+    e.main->DrawBoard(true);
+    QCoreApplication::processEvents();
+    TBoardView* view = e.main->BoardView();
+    EXPECT_TRUE(view->Fitting());
+    EXPECT_LT(view->Zoom(), 1.0);
+    EXPECT_EQ(zoom->text(), view->ZoomText());
+    EXPECT_LE(e.main->ImageMain()->width(), view->viewport()->width());
+    EXPECT_LE(e.main->ImageMain()->height(), view->viewport()->height());
+    view->ZoomIn();
+    EXPECT_FALSE(view->Fitting());
+    EXPECT_EQ(zoom->text(), view->ZoomText());
+    view->ZoomReset();
+    EXPECT_TRUE(view->Fitting());
+    e.main->hide();
+}
+
+} // namespace
+} // namespace quindelo
