@@ -153,6 +153,7 @@ struct TSolution {
     int Steps = 0;                  // drag steps
     std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
     bool Bidirectional = false;
+    int LowerBound = 0; // no way back takes fewer drag steps (the layers searched)
     uint64_t Positions = 0;
     uint64_t Expanded = 0;
     uint64_t MoveTileCalls = 0;
@@ -163,5 +164,36 @@ struct TSolution {
 // The fewest drag steps that bring `from` (on b's cells and elements) to b's own pattern.
 // Bidirectional where every move met has a move back, plain breadth-first from `from` otherwise.
 TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits);
+
+struct TWayBackOptions {
+    // Stored positions the exact search may use before the guided search takes over.
+    uint64_t ExactPositions = 5000;
+    bool ExactOnly = false; // the fewest steps or nothing
+    // Weight of the tile distances against the steps made, in quarters: 4 is plain A* over an
+    // estimate that may overshoot; more finds a way sooner and longer.
+    int Weight4 = 20;
+};
+
+struct TWayBack {
+    TSearchEnd End = TSearchEnd::Complete; // Complete: found, or shown that there is no way
+    bool Found = false;
+    bool Optimal = false;           // no way back is shorter
+    int Steps = 0;                  // drag steps
+    std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
+    int LowerBound = 0;             // no way back takes fewer drag steps
+    uint64_t Positions = 0;         // stored by both searches together
+    uint64_t MoveTileCalls = 0;
+    size_t Bytes = 0; // the most memory either search held
+    double Seconds = 0;
+};
+
+// A way from `from` (on b's cells and elements) back to b's own pattern. The exact search of
+// SolvePosition runs first on options.ExactPositions stored positions; when that does not settle
+// it, a best-first search guided by each tile's distance to a cell of its code (through jump
+// pairs and turns) finds a way that may be longer than the shortest. limits.MaxPositions bounds
+// the positions each search holds (the first is freed before the second starts), MaxSeconds the
+// time of both together; Progress and Cancel work as for the other searches.
+TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits,
+                     const TWayBackOptions& options = {});
 
 } // namespace quindelo

@@ -154,13 +154,15 @@ int RunAnalyse(const Args& args) {
 }
 
 int RunSolve(const Args& args) {
-    const ParsedArgs p = ParseArgs(args, {"--seed", "--from", "--max-positions"}, {"--json"});
+    const ParsedArgs p = ParseArgs(args, {"--seed", "--from", "--max-positions"}, {"--json", "--optimal"});
     if (p.positional.size() != 1) throw UsageError("solve takes exactly one board file");
     const auto seedText = p.Value("--seed");
     const auto from = p.Value("--from");
     if (bool(seedText) == bool(from)) throw UsageError("solve needs either --seed N or --from OTHER.BRD");
     TSearchLimits limits;
     limits.MaxPositions = ParseMaxPositions(p);
+    TWayBackOptions options;
+    options.ExactOnly = p.Has("--optimal");
     const uint32_t seed = seedText ? ParseSeed(*seedText) : 0;
     const bool json = p.Has("--json");
 
@@ -176,31 +178,30 @@ int RunSolve(const Args& args) {
         return 1;
     }
 
-    const TSolution s = SolvePosition(*b, start, limits);
-    const bool complete = s.End == TSearchEnd::Complete;
-    const char* message = s.Found ? "" : complete ? "No solution." : "Search limit reached.";
+    const TWayBack w = FindWayBack(*b, start, limits, options);
+    const bool complete = w.End == TSearchEnd::Complete;
+    const char* message = w.Found ? "" : complete ? "No solution." : "Search limit reached.";
     if (json) {
-        std::cout << "{\"found\":" << (s.Found ? "true" : "false")
-                  << ",\"complete\":" << (complete ? "true" : "false")
-                  << ",\"steps\":" << (s.Found ? std::to_string(s.Steps) : "null")
-                  << ",\"moves\":" << (s.Found ? MovesJson(s.Calls) : "null")
-                  << ",\"positions\":" << s.Positions
-                  << ",\"bidirectional\":" << (s.Bidirectional ? "true" : "false");
-        if (!s.Found) std::cout << ",\"message\":" << JsonString(message);
+        std::cout << "{\"moves\":" << (w.Found ? MovesJson(w.Calls) : "null")
+                  << ",\"length\":" << (w.Found ? std::to_string(w.Steps) : "null")
+                  << ",\"optimal\":" << (w.Optimal ? "true" : "false") << ",\"lowerBound\":" << w.LowerBound
+                  << ",\"positions\":" << w.Positions;
+        if (!w.Found) std::cout << ",\"message\":" << JsonString(message);
         std::cout << "}\n";
-    } else if (s.Found) {
-        // The moves alone on standard output, so that they can be handed to move as they stand.
+    } else if (w.Found) {
+        // The moves alone on standard output, so that they can be handed to move as they stand;
+        // nothing at all when the board shows its pattern already.
         std::ostringstream out;
-        for (const TSearchMove& m : s.Calls)
+        for (const TSearchMove& m : w.Calls)
             out << MoveText(m) << "\n";
         std::cout << out.str();
-        std::cerr << s.Steps << " move" << (s.Steps == 1 ? "" : "s") << " back to the board's pattern ("
-                  << (s.Bidirectional ? "bidirectional" : "breadth-first") << " search, " << s.Positions
-                  << " positions)\n";
+        std::cerr << w.Steps << " move" << (w.Steps == 1 ? "" : "s") << " back to the board's pattern, "
+                  << (w.Optimal ? "the fewest there are" : "at least " + std::to_string(w.LowerBound) + " needed")
+                  << " (" << w.Positions << " positions searched)\n";
     } else {
         std::cout << message << "\n";
     }
-    return s.Found ? 0 : complete ? 1 : 3;
+    return w.Found ? 0 : complete ? 1 : 3;
 }
 
 } // namespace quindelo::tool
