@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -540,8 +541,10 @@ struct TBoardAnalyser::TImpl {
     // More moves than this (8 bytes each, 512 MiB) are not kept for the ways back.
     static constexpr uint64_t kMaxKeptMoves = uint64_t(1) << 26;
 
-    explicit TImpl(const TBoardRecord& b) : X(b, b.Pattern, nullptr), Set(X.Words) {}
+    explicit TImpl(const TBoardRecord& b)
+        : Board(std::make_unique<TBoardRecord>(b)), X(b, b.Pattern, nullptr), Set(X.Words) {}
 
+    std::unique_ptr<TBoardRecord> Board; // as given
     TExplorer X;
     TPositionSet Set;
     std::vector<uint32_t> LayerStarts; // first id of each depth
@@ -694,7 +697,30 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
 
     r.MoveTileCalls = X.MoveTileCalls;
     r.Bytes = m.Set.Bytes() + m.Back.capacity() * 4 + m.LayerStarts.capacity() * 4 + keptBytes;
+    if (r.End != TSearchEnd::Cancelled) r.ScrambleDistance = ScrambleDistances(limits.Cancel);
     r.Seconds = guard.Seconds();
+    return r;
+}
+
+TScrambleDistances TBoardAnalyser::ScrambleDistances(const std::atomic<bool>* cancel) const {
+    constexpr int64_t kUnknown = std::numeric_limits<int64_t>::max();
+    std::vector<int64_t> distances;
+    const TBoardRecord& board = *Impl->Board;
+    for (int seed = 1; seed <= kScrambleDistanceSeeds; ++seed) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+        TPattern scrambled;
+        if (!ScrambledPattern(board, uint32_t(seed), scrambled)) break;
+        const int d = DistanceBack(scrambled);
+        distances.push_back(d < 0 ? kUnknown : d);
+    }
+    TScrambleDistances r;
+    if (distances.empty()) return r;
+    std::sort(distances.begin(), distances.end());
+    auto stat = [&](size_t i) { return distances[i] == kUnknown ? -1 : int(distances[i]); };
+    r.Seeds = int(distances.size());
+    r.Least = stat(0);
+    r.Median = stat((distances.size() - 1) / 2);
+    r.Most = stat(distances.size() - 1);
     return r;
 }
 
@@ -856,6 +882,8 @@ TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSear
         s.Found = true;
         s.Steps = s.LowerBound = int(path.size());
         s.Calls = X.Replay(startKey.data(), path);
+        for (uint16_t code : path)
+            s.Moves.push_back(X.MoveAt(code));
         if (!SamePattern(X.Work->Pattern, b.Pattern)) throw std::logic_error("the solution does not replay");
     }
     s.MoveTileCalls = X.MoveTileCalls;
@@ -1057,6 +1085,7 @@ TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchL
         w.Optimal = s.Found;
         w.Steps = s.Steps;
         w.Calls = s.Calls;
+        w.Moves = s.Moves;
         w.Seconds = guard.Seconds();
         return w;
     }
@@ -1081,6 +1110,8 @@ TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchL
         w.Found = true;
         w.Steps = int(path.size());
         w.Calls = X.Replay(startKey.data(), path);
+        for (uint16_t code : path)
+            w.Moves.push_back(X.MoveAt(code));
         if (!SamePattern(X.Work->Pattern, b.Pattern)) throw std::logic_error("the way back does not replay");
         w.Optimal = w.Steps <= w.LowerBound;
     }

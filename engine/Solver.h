@@ -110,6 +110,17 @@ class TPositionSet {
 // tile of the row pushes back.
 bool MovesReversibleByConstruction(const TBoardRecord& b);
 
+// How many moves back the game's own scramble leaves a board, over seeds 1..Seeds, sorted with
+// the scrambles whose way back the search does not know last.
+struct TScrambleDistances {
+    int Seeds = 0; // 0 when the board cannot be scrambled (or the analysis was cancelled)
+    // Least, lower median and most moves back; -1 where that scramble's way back is unknown
+    // (beyond a cut search, or none at all on a complete one).
+    int Least = -1, Median = -1, Most = -1;
+};
+
+inline constexpr int kScrambleDistanceSeeds = 100;
+
 struct TAnalysis {
     TSearchEnd End = TSearchEnd::Complete;
     uint64_t Positions = 0;     // reached from the solved position
@@ -124,6 +135,7 @@ struct TAnalysis {
     int Diameter = -1; // most moves any reachable position needs to get back; -1 unknown
     size_t Bytes = 0;  // memory held by the search
     double Seconds = 0;
+    TScrambleDistances ScrambleDistance; // seeds 1..kScrambleDistanceSeeds
 
     bool Complete() const { return End == TSearchEnd::Complete; }
 };
@@ -141,6 +153,9 @@ class TBoardAnalyser {
     // reached, cannot get back, or the search cannot tell. Exact when the search was complete or
     // the board has no links, jump pairs or turns; otherwise the way back the search knows.
     int DistanceBack(const TPattern& p) const;
+    // After Run: how far the game's scramble of seeds 1..kScrambleDistanceSeeds leaves the board,
+    // by DistanceBack. Run fills TAnalysis::ScrambleDistance with it; empty when cancelled.
+    TScrambleDistances ScrambleDistances(const std::atomic<bool>* cancel = nullptr) const;
 
   private:
     struct TImpl;
@@ -151,6 +166,7 @@ struct TSolution {
     TSearchEnd End = TSearchEnd::Complete; // Complete: the answer below is final
     bool Found = false;
     int Steps = 0;                  // drag steps
+    std::vector<TSearchMove> Moves; // one a drag step: its tile and direction
     std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
     bool Bidirectional = false;
     int LowerBound = 0; // no way back takes fewer drag steps (the layers searched)
@@ -179,6 +195,7 @@ struct TWayBack {
     bool Found = false;
     bool Optimal = false;           // no way back is shorter
     int Steps = 0;                  // drag steps
+    std::vector<TSearchMove> Moves; // one a drag step: its tile and direction
     std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
     int LowerBound = 0;             // no way back takes fewer drag steps
     uint64_t Positions = 0;         // stored by both searches together

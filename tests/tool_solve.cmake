@@ -119,6 +119,12 @@ expect_eq("${out}" "Unable to scramble the board.\n")
 run(2 out solve ${WORK}/Corridor.BRD)
 run(2 out solve ${WORK}/Corridor.BRD --seed 1 --from ${WORK}/Far.BRD)
 run(2 out solve ${WORK}/Corridor.BRD --seed x)
+# A search cut by its limit reports what it reached and exits 3.
+run(3 out analyse ${WORK}/Square.BRD --max-positions 5 --json)
+expect_in("${out}" "{\"positions\":5,\"complete\":false,")
+run(3 out analyse ${WORK}/Square.BRD --max-positions 5)
+expect_in("${out}" "Positions: 5, where the search limit cut the search")
+
 run(2 out analyse ${WORK}/Corridor.BRD --max-positions 0)
 run(2 out analyse)
 run(1 out analyse ${WORK}/Missing.BRD)

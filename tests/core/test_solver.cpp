@@ -372,7 +372,7 @@ TEST(FindWayBack, SaysWhenThereIsNothingToDoNoWayOrItStopped) {
     w = FindWayBack(*corridor, far, few, guided);
     EXPECT_EQ(w.End, TSearchEnd::PositionLimit);
     EXPECT_FALSE(w.Found);
-    EXPECT_LE(w.Positions, 3u);
+    EXPECT_LE(w.Positions, 2u + 3u); // both ends of the exact search, then the guided one's
 
     std::atomic<bool> cancel{true};
     TSearchLimits cancelled;
