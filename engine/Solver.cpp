@@ -538,8 +538,6 @@ bool MovesReversibleByConstruction(const TBoardRecord& b) {
 struct TBoardAnalyser::TImpl {
     static constexpr uint32_t kUnknown = 0xFFFFFFFF; // no way back known
     static constexpr uint32_t kOpen = 0xFFFFFFFE;    // a way back may lie beyond the cut
-    // More moves than this (8 bytes each, 512 MiB) are not kept for the ways back.
-    static constexpr uint64_t kMaxKeptMoves = uint64_t(1) << 26;
 
     explicit TImpl(const TBoardRecord& b)
         : Board(std::make_unique<TBoardRecord>(b)), X(b, b.Pattern, nullptr), Set(X.Words) {}
@@ -553,6 +551,58 @@ struct TBoardAnalyser::TImpl {
     bool DepthIsWayBack = false; // every position goes back the way it came, in as many moves
     std::vector<uint32_t> Back;  // moves back to solved, or kUnknown / kOpen
     std::vector<uint64_t> Moves; // to << 32 | from, for every move of the expanded positions
+
+    // Per position, after SweepWaysBack: kGood can get back, kMaybe may get back only through
+    // positions beyond the cut, kDead cannot.
+    enum : uint8_t { kDead = 0, kGood = 1, kMaybe = 2 };
+    std::vector<uint8_t> State;
+
+    // The way back of every position without the moves kept: sweeps in id order mark a position
+    // good when one of its moves leads to a good one, until a sweep changes nothing; most
+    // positions go back the way they came, to a lower id, so the first sweep settles most. Then
+    // the same for positions that may reach one beyond the cut. False when stopped.
+    bool SweepWaysBack(TGuard& guard, TSearchEnd& end) {
+        const uint32_t n = Set.Size();
+        State.assign(n, kDead);
+        State[0] = kGood;
+        std::vector<bool> leaves(n, false); // some move leads out of the positions stored
+        for (uint32_t id = FullyExpanded; id < n; ++id)
+            leaves[id] = true;
+        // Marks as `mark` every position left dead that has a move to a `mark` one.
+        auto sweep = [&](uint8_t mark, bool first) {
+            bool changed = false;
+            for (uint32_t id = 0; id < FullyExpanded; ++id) {
+                if (State[id] != kDead) continue;
+                if (guard.Stop(n, id, 0, end)) return false;
+                X.Load(Set.Key(id));
+                bool missing = false;
+                const bool found = !X.ForEachMove([&](uint16_t) {
+                    const uint32_t to = Set.Find(X.Succ.data(), TPositionSet::Hash(X.Succ.data(), X.Words));
+                    if (to == TPositionSet::kNone) {
+                        missing = true;
+                        return true;
+                    }
+                    return State[to] != mark;
+                });
+                if (first && missing) leaves[id] = true;
+                if (found) State[id] = mark, changed = true;
+            }
+            Changed = changed;
+            return true;
+        };
+        for (bool first = true;; first = false) {
+            if (!sweep(kGood, first)) return false;
+            if (!Changed) break;
+        }
+        for (uint32_t id = 0; id < n; ++id)
+            if (State[id] == kDead && leaves[id]) State[id] = kMaybe;
+        for (;;) {
+            if (!sweep(kMaybe, false)) return false;
+            if (!Changed) break;
+        }
+        return true;
+    }
+    bool Changed = false;
 
     int DepthOf(uint32_t id) const {
         return int(std::upper_bound(LayerStarts.begin(), LayerStarts.end(), id) - LayerStarts.begin()) - 1;
@@ -648,7 +698,7 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
             }
         }
         if (i < n) break;
-        if (keepMoves && m.Moves.size() + n > TImpl::kMaxKeptMoves) {
+        if (keepMoves && m.Moves.size() + n > limits.MaxKeptMoves) {
             keepMoves = false;
             m.Moves = {};
         }
@@ -670,8 +720,25 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
         // also the shortest way.
         r.DeadEnds = r.Undecided = 0;
         if (proven && r.Complete()) r.Diameter = r.Depth;
-    } else if (stopped || !keepMoves) {
+    } else if (stopped) {
         r.DeadEnds = r.Undecided = -1;
+    } else if (!keepMoves) {
+        // Too many moves to keep: the ways back are found again by playing them.
+        uint32_t firstDead = TPositionSet::kNone;
+        if (m.SweepWaysBack(guard, r.End)) {
+            for (uint32_t id = 0; id < m.Set.Size(); ++id) {
+                if (m.State[id] == TImpl::kDead && r.DeadEnds++ == 0) firstDead = id;
+                r.Undecided += m.State[id] == TImpl::kMaybe;
+            }
+        } else {
+            r.DeadEnds = r.Undecided = -1;
+        }
+        if (firstDead != TPositionSet::kNone) {
+            const std::vector<uint16_t> path = PathTo(m.Set, firstDead);
+            r.DeadEndSteps = int(path.size());
+            r.DeadEndExample = X.Replay(m.Set.Key(0), path);
+        }
+        m.State = {};
     } else {
         m.WaysBack();
         uint32_t firstDead = TPositionSet::kNone, farthest = 0;

@@ -35,6 +35,9 @@ struct TSearchProgress {
 struct TSearchLimits {
     uint64_t MaxPositions = 2000000; // stored positions, both directions together
     double MaxSeconds = 0;           // 0 for no time limit
+    // Moves the analysis keeps to follow ways back exactly (8 bytes each); beyond them it plays
+    // the moves again to find which positions get back (no longest way back then).
+    uint64_t MaxKeptMoves = uint64_t(1) << 26;
     // Called on the searching thread about ten times a second.
     std::function<void(const TSearchProgress&)> Progress;
     // May be set from any thread; the search stops at the next position.

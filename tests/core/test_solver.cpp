@@ -170,6 +170,14 @@ TEST(BoardAnalysis, AgreesWithBruteForceOnEveryElement) {
         }
         EXPECT_EQ(a.DeadEnds, dead);
         EXPECT_EQ(a.Diameter, farthest);
+
+        // Without the moves kept the dead ends are found by playing the moves again.
+        TSearchLimits noMoves;
+        noMoves.MaxKeptMoves = 0;
+        const TAnalysis replayed = TBoardAnalyser(*b).Run(noMoves);
+        EXPECT_EQ(replayed.DeadEnds, dead);
+        EXPECT_EQ(replayed.Undecided, 0);
+        EXPECT_EQ(replayed.DeadEndExample, a.DeadEndExample);
     }
 }
 
@@ -395,6 +403,26 @@ TEST(BoardAnalysis, ACutSearchKnowsOnlyWhatItReached) {
     EXPECT_EQ(a.DeadEnds, 0) << "pushes without elements always go back";
     EXPECT_EQ(analyser.DistanceBack(b->Pattern), 0);
     EXPECT_EQ(analyser.DistanceBack(After(*b, {{4, 2, 4}})), 1);
+}
+
+// With one-way moves, a cut search tells dead ends from positions whose way back may lie beyond
+// the cut the same whether it keeps the moves or plays them again.
+TEST(BoardAnalysis, ACutSearchSortsOneWayPositionsWithOrWithoutTheMovesKept) {
+    // The tile on top leaves its middle cell through one jump pair and never comes back; the one
+    // below slides along its row.
+    auto b = BoardFromPicture("####### #.#A#.# #B....# #######");
+    AddJump(*b, 5, 2, 1, 3, 2, 1);
+    AddJump(*b, 3, 2, 1, 5, 2, 2);
+    for (uint64_t cut : {4u, 8u, 12u}) {
+        SCOPED_TRACE(cut);
+        TSearchLimits kept, replayed;
+        kept.MaxPositions = replayed.MaxPositions = cut;
+        replayed.MaxKeptMoves = 0;
+        const TAnalysis a = TBoardAnalyser(*b).Run(kept), r = TBoardAnalyser(*b).Run(replayed);
+        EXPECT_EQ(r.DeadEnds, a.DeadEnds);
+        EXPECT_EQ(r.Undecided, a.Undecided);
+        EXPECT_GT(a.Undecided, 0);
+    }
 }
 
 TEST(PositionSet, KeepsIdsAndDataWhileItGrows) {
