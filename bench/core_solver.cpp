@@ -141,14 +141,20 @@ void BM_AnalyseSample(benchmark::State& state) {
     for (auto _ : state) {
         TBoardAnalyser analyser(*b);
         TSearchLimits limits;
+        limits.Threads = int(state.range(1));
         a = analyser.Run(limits);
     }
     Report(state, a, 1);
+    state.counters["positions/s wall"] = double(a.Positions) / a.Seconds;
     state.counters["complete"] = a.Complete();
     state.counters["diameter"] = a.Diameter;
     state.counters["deadEnds"] = double(a.DeadEnds);
 }
-BENCHMARK(BM_AnalyseSample)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AnalyseSample)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->ArgNames({"board", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The way back from the game's scramble of a sample board, seeds 1..20, as `solve` finds it:
 // seconds of wall time per seed (median and most), the most memory a search held, and the

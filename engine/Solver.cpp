@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -134,6 +136,7 @@ class TExplorer {
         Work->Pattern = start;
         Engine->Scrambling = true;
         Step = b.MoveStep; // test mode makes no call at all for a move step of 0
+        Plain = MovesReversibleByConstruction(b);
         for (int x = 1; x <= kMaxWidth; ++x)
             for (int y = 1; y <= kMaxHeight; ++y)
                 if (InsideBoard(b, x, y) && IsOpen(b, x, y)) {
@@ -190,6 +193,7 @@ class TExplorer {
             const TMoveCell& m = MoveCells[c];
             if (!tiles[m.Offset]) continue;
             for (int d = DirLeft; d <= DirDown; ++d) {
+                if (Plain && !PlainPushMoves(m.X, m.Y, d)) continue;
                 if (!Play(m.X, m.Y, d)) continue;
                 if (!Codec.Encode(Work->Pattern, Succ.data()))
                     throw std::logic_error("a move changed a part of the board the search does not track");
@@ -225,6 +229,13 @@ class TExplorer {
         HintX = s.HintX, HintY = s.HintY, HintD = s.HintD, HintValid = s.Hinted;
     }
     void Unshow() { Work->Pattern = Current; }
+
+    struct TSuccessor;
+    // A successor another explorer found from the current position, on the working board.
+    void ShowKey(const uint64_t* key, const TSuccessor& s) {
+        Codec.Decode(key, Work->Pattern);
+        HintX = s.HintX, HintY = s.HintY, HintD = s.HintD, HintValid = s.Hinted;
+    }
 
     struct TSuccessor {
         uint64_t Hash;
@@ -302,10 +313,22 @@ class TExplorer {
         }
     }
 
+    // On a board without links, jump pairs and turns a push moves exactly when a space lies
+    // ahead of the tile before the first block: what MoveTile would find, read without playing.
+    bool PlainPushMoves(int x, int y, int d) const {
+        const TBoardRecord& b = *Work;
+        for (;;) {
+            x += StepX(uint8_t(d)), y += StepY(uint8_t(d));
+            if (!InsideBoard(b, x, y) || IsBlock(b, x, y)) return false;
+            if (!Current.Tiles.Bytes[x][y]) return true;
+        }
+    }
+
     std::vector<TMoveCell> MoveCells;
     std::vector<uint16_t> MoveIndex; // grid offset -> MoveCells index
     std::vector<uint64_t> Keys;
     int Step = 1;
+    bool Plain = false;
     TPattern Saved;
     bool HintValid = false;
     int HintX = 0, HintY = 0, HintD = 0;
@@ -535,6 +558,35 @@ bool MovesReversibleByConstruction(const TBoardRecord& b) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The successors of a run of positions, in order, as the explorer finds them.
+struct TExpansion {
+    std::vector<uint32_t> First; // per position its first successor, and one past the last
+    std::vector<TExplorer::TSuccessor> Succ;
+    std::vector<uint64_t> Keys;
+
+    const uint64_t* Key(uint32_t i, int words) const { return Keys.data() + size_t(i) * size_t(words); }
+
+    // Only reads the set, so that two explorers may fill two expansions at once.
+    void Fill(TExplorer& X, const TPositionSet& set, uint32_t from, uint32_t to) {
+        First.clear();
+        Succ.clear();
+        Keys.clear();
+        for (uint32_t p = from; p < to; ++p) {
+            First.push_back(uint32_t(Succ.size()));
+            X.Load(set.Key(p));
+            const size_t n = X.Expand();
+            if (!n) continue;
+            Succ.insert(Succ.end(), X.Successors.begin(), X.Successors.begin() + std::ptrdiff_t(n));
+            Keys.insert(Keys.end(), X.SuccessorKey(0), X.SuccessorKey(0) + n * size_t(X.Words));
+        }
+        First.push_back(uint32_t(Succ.size()));
+    }
+};
+
+} // namespace
+
 struct TBoardAnalyser::TImpl {
     static constexpr uint32_t kUnknown = 0xFFFFFFFF; // no way back known
     static constexpr uint32_t kOpen = 0xFFFFFFFE;    // a way back may lie beyond the cut
@@ -669,45 +721,80 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
     m.LayerStarts = {0};
     uint32_t nextLayer = 1;
     std::vector<uint32_t> ids; // of the successors
-    for (uint32_t id = 0; id < m.Set.Size(); ++id) {
-        if (id == nextLayer) {
-            m.LayerStarts.push_back(id);
-            nextLayer = m.Set.Size();
-        }
-        if (guard.Stop(m.Set.Size(), id, int(m.LayerStarts.size()) - 1, r.End)) break;
-        X.Load(m.Set.Key(id));
-        const size_t n = X.Expand();
-        for (size_t i = 0; i < n; ++i)
-            m.Set.Prefetch(X.Successors[i].Hash);
-        if (ids.size() < n) ids.resize(n);
-        size_t i = 0;
-        for (; i < n; ++i) {
-            const uint64_t* key = X.SuccessorKey(i);
-            const uint64_t h = X.Successors[i].Hash;
-            if ((ids[i] = m.Set.Find(key, h)) != TPositionSet::kNone) continue;
-            if (m.Set.Size() >= limits.MaxPositions) {
-                r.End = TSearchEnd::PositionLimit;
+    // Positions are expanded a batch at a time, half of it on a second thread where there is a
+    // second core; the successors are then stored in order, as one thread would store them.
+    constexpr uint32_t kBatch = 4096, kSplitFrom = 64;
+    std::unique_ptr<TExplorer> X2;
+    if (limits.Threads > 1 && std::thread::hardware_concurrency() > 1) X2 = std::make_unique<TExplorer>(*m.Board, m.Board->Pattern, nullptr);
+    TExpansion halves[2];
+    bool done = false;
+    for (uint32_t id = 0; id < m.Set.Size() && !done;) {
+        const uint32_t count = std::min<uint32_t>(m.Set.Size() - id, kBatch);
+        const uint32_t mid = X2 && count >= kSplitFrom ? id + count / 2 : id + count;
+        std::exception_ptr failed;
+        std::thread worker;
+        if (mid < id + count)
+            worker = std::thread([&, from = mid, to = id + count] {
+                try {
+                    halves[1].Fill(*X2, m.Set, from, to);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        halves[0].Fill(X, m.Set, id, mid);
+        if (worker.joinable()) worker.join();
+        if (failed) std::rethrow_exception(failed);
+
+        for (uint32_t p = id; p < id + count; ++p) {
+            if (p == nextLayer) {
+                m.LayerStarts.push_back(p);
+                nextLayer = m.Set.Size();
+            }
+            if (guard.Stop(m.Set.Size(), p, int(m.LayerStarts.size()) - 1, r.End)) {
+                done = true;
                 break;
             }
-            const uint32_t v = ids[i] = m.Set.Insert(key, h, added);
-            m.Set.Data(v) = PackData(id, X.Successors[i].Move);
-            if (!proven && treeBack) {
-                X.Show(i);
-                treeBack = X.HasMoveBack(X.CurKey.data());
-                X.Unshow();
+            const TExpansion& e = p < mid ? halves[0] : halves[1];
+            const uint32_t local = p - (p < mid ? id : mid);
+            const uint32_t first = e.First[local], n = e.First[local + 1] - first;
+            for (uint32_t i = 0; i < n; ++i)
+                m.Set.Prefetch(e.Succ[first + i].Hash);
+            if (ids.size() < n) ids.resize(n);
+            uint32_t i = 0;
+            for (; i < n; ++i) {
+                const uint64_t* key = e.Key(first + i, X.Words);
+                const uint64_t h = e.Succ[first + i].Hash;
+                if ((ids[i] = m.Set.Find(key, h)) != TPositionSet::kNone) continue;
+                if (m.Set.Size() >= limits.MaxPositions) {
+                    r.End = TSearchEnd::PositionLimit;
+                    break;
+                }
+                const uint32_t v = ids[i] = m.Set.Insert(key, h, added);
+                m.Set.Data(v) = PackData(p, e.Succ[first + i].Move);
+                if (!proven && treeBack) {
+                    X.Load(m.Set.Key(p));
+                    X.ShowKey(key, e.Succ[first + i]);
+                    treeBack = X.HasMoveBack(X.CurKey.data());
+                    X.Unshow();
+                }
             }
+            if (i < n) {
+                done = true;
+                break;
+            }
+            if (keepMoves && m.Moves.size() + n > limits.MaxKeptMoves) {
+                keepMoves = false;
+                m.Moves = {};
+            }
+            if (keepMoves)
+                for (uint32_t k = 0; k < n; ++k)
+                    m.Moves.push_back(uint64_t(ids[k]) << 32 | p);
+            r.Moves += n;
+            m.FullyExpanded = p + 1;
         }
-        if (i < n) break;
-        if (keepMoves && m.Moves.size() + n > limits.MaxKeptMoves) {
-            keepMoves = false;
-            m.Moves = {};
-        }
-        if (keepMoves)
-            for (size_t k = 0; k < n; ++k)
-                m.Moves.push_back(uint64_t(ids[k]) << 32 | id);
-        r.Moves += n;
-        m.FullyExpanded = id + 1;
+        id += count;
     }
+    if (X2) X.MoveTileCalls += X2->MoveTileCalls;
     if (nextLayer < m.Set.Size()) m.LayerStarts.push_back(nextLayer);
 
     r.Positions = m.Set.Size();

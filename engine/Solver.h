@@ -38,6 +38,8 @@ struct TSearchLimits {
     // Moves the analysis keeps to follow ways back exactly (8 bytes each); beyond them it plays
     // the moves again to find which positions get back (no longest way back then).
     uint64_t MaxKeptMoves = uint64_t(1) << 26;
+    // Threads the analysis expands positions on: 1, or 2 where the machine has a second core.
+    int Threads = 2;
     // Called on the searching thread about ten times a second.
     std::function<void(const TSearchProgress&)> Progress;
     // May be set from any thread; the search stops at the next position.
