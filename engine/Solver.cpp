@@ -459,8 +459,8 @@ bool TPositionCodec::Agrees(const TPattern& p) const {
 
 // ---------------------------------------------------------------------------------------------
 
-TPositionSet::TPositionSet(int words)
-    : Words(words), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
+TPositionSet::TPositionSet(int words, bool data)
+    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
 
 uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -473,7 +473,7 @@ uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
 }
 
 uint64_t* TPositionSet::Slot(uint32_t id) const {
-    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + 1);
+    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + DataWords);
 }
 
 const uint64_t* TPositionSet::Key(uint32_t id) const {
@@ -519,10 +519,10 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
         if (Count == kNone - 1) throw std::length_error("too many positions");
         const uint32_t id = Count;
         if ((id >> kChunkBits) >= Chunks.size())
-            Chunks.emplace_back(new uint64_t[size_t(Words + 1) << kChunkBits]);
+            Chunks.emplace_back(new uint64_t[size_t(Words + DataWords) << kChunkBits]);
         uint64_t* slot = Slot(id);
         std::memcpy(slot, key, size_t(Words) * 8);
-        slot[Words] = 0;
+        if (DataWords) slot[Words] = 0;
         Table[i] = tag << 32 | uint64_t(id + 1);
         ++Count;
         added = true;
@@ -546,7 +546,7 @@ void TPositionSet::Grow() {
 }
 
 size_t TPositionSet::Bytes() const {
-    return Chunks.size() * (size_t(Words + 1) << kChunkBits) * 8 + Table.size() * 8 +
+    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 8 +
            Chunks.capacity() * sizeof(Chunks[0]);
 }
 
@@ -591,8 +591,10 @@ struct TBoardAnalyser::TImpl {
     static constexpr uint32_t kUnknown = 0xFFFFFFFF; // no way back known
     static constexpr uint32_t kOpen = 0xFFFFFFFE;    // a way back may lie beyond the cut
 
+    // On a board without elements no dead end needs a way into it: positions keep no parent.
     explicit TImpl(const TBoardRecord& b)
-        : Board(std::make_unique<TBoardRecord>(b)), X(b, b.Pattern, nullptr), Set(X.Words) {}
+        : Board(std::make_unique<TBoardRecord>(b)), X(b, b.Pattern, nullptr),
+          Set(X.Words, !MovesReversibleByConstruction(b)) {}
 
     std::unique_ptr<TBoardRecord> Board; // as given
     TExplorer X;
@@ -717,7 +719,7 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
 
     bool added = false;
     m.Set.Insert(X.CurKey.data(), TPositionSet::Hash(X.CurKey.data(), X.Words), added);
-    m.Set.Data(0) = PackData(kNoParent, 0);
+    if (!proven) m.Set.Data(0) = PackData(kNoParent, 0);
     m.LayerStarts = {0};
     uint32_t nextLayer = 1;
     std::vector<uint32_t> ids; // of the successors
@@ -770,7 +772,7 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
                     break;
                 }
                 const uint32_t v = ids[i] = m.Set.Insert(key, h, added);
-                m.Set.Data(v) = PackData(p, e.Succ[first + i].Move);
+                if (!proven) m.Set.Data(v) = PackData(p, e.Succ[first + i].Move);
                 if (!proven && treeBack) {
                     X.Load(m.Set.Key(p));
                     X.ShowKey(key, e.Succ[first + i]);

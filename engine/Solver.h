@@ -79,12 +79,13 @@ class TPositionCodec {
 
 // A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks
 // (ids are dense, in insertion order), the table holds 32-bit ids with 32 bits of hash and
-// doubles when it is 70 % full. Each position also carries one word for the search.
+// doubles when it is 70 % full. Each position may also carry one word for the search.
 class TPositionSet {
   public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
 
-    explicit TPositionSet(int words);
+    // Without `data` positions carry no word for the search, and Data must not be called.
+    explicit TPositionSet(int words, bool data = true);
     static uint64_t Hash(const uint64_t* key, int words);
 
     uint32_t Size() const { return Count; }
@@ -103,9 +104,9 @@ class TPositionSet {
     uint64_t* Slot(uint32_t id) const;
     void Grow();
 
-    int Words;
+    int Words, DataWords;
     uint32_t Count = 0;
-    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // (Words + 1) words a position
+    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Words + DataWords words a position
     std::vector<uint64_t> Table;                     // (hash >> 32) << 32 | (id + 1); 0 empty
     uint64_t Mask;
 };
