@@ -1,11 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Searching the positions a board reaches by play: breadth-first from its pattern (the analysis)
-// and the shortest way from one position to another (the solver).
+// Searching the positions a board reaches by play: breadth-first from its pattern (the analysis),
+// the shortest way from one position to another (the exact solver) and a way back from any
+// position (FindWayBack).
 //
 // A position is what SamePattern compares: the tiles of the board's cells and the link list.
 // A move is one drag step: MoveStep calls of MoveTile(x, y, d) with the same arguments, as test
 // mode makes them; a step that leaves the pattern as it was is no move. Plain C++, no Qt; the
 // engine runs with Scrambling on and no host.
+//
+// Every search takes a copy of what it needs and touches no shared state, so a window runs it on
+// a worker thread: TSearchLimits::Progress reports from that thread (positions so far, about ten
+// times a second), TSearchLimits::Cancel (an atomic the window sets) stops it at the next
+// position with TSearchEnd::Cancelled. For instance, the next move back in a test:
+//
+//     std::atomic<bool> cancel{false};
+//     TSearchLimits limits;                 // 2,000,000 positions a search
+//     limits.Cancel = &cancel;
+//     limits.Progress = [&](const TSearchProgress& p) { /* post p.Positions to the window */ };
+//     const TWayBack w = FindWayBack(board, testPattern, limits); // board: its own pattern
+//     if (w.Found && !w.Moves.empty()) { /* w.Moves[0]: the tile (X, Y) and direction D of
+//                                           the next drag step; w.Moves, the whole way */ }
+//
+// and the analysis of a board: TBoardAnalyser(board).Run(limits) gives a TAnalysis with all the
+// figures (positions, complete or not, dead ends with an example, longest way back, scramble
+// distances).
 #pragma once
 
 #include "UnitEngine.h"
