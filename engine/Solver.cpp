@@ -486,18 +486,31 @@ uint64_t TPositionSet::Data(uint32_t id) const {
     return Slot(id)[Words];
 }
 
+// A table slot: four bits of the hash above the id + 1 (0 for an empty slot). The slot's index
+// comes from other bits of the hash, so the tag tells most keys apart without reading them.
+namespace {
+constexpr int kIdBits = 28;
+constexpr uint32_t kIdMask = (uint32_t(1) << kIdBits) - 1;
+uint32_t TagOf(uint64_t hash) {
+    return uint32_t(hash >> 60) << kIdBits;
+}
+uint64_t IndexOf(uint64_t hash) {
+    return hash >> 32;
+}
+} // namespace
+
 uint32_t TPositionSet::Find(const uint64_t* key, uint64_t hash) const {
-    const uint64_t tag = hash >> 32;
-    for (uint64_t i = tag & Mask;; i = (i + 1) & Mask) {
-        const uint64_t s = Table[i];
+    const uint32_t tag = TagOf(hash);
+    for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
+        const uint32_t s = Table[i];
         if (!s) return kNone;
-        if ((s >> 32) == tag && SameWords(Slot(uint32_t(s) - 1), key, Words)) return uint32_t(s) - 1;
+        if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
     }
 }
 
 void TPositionSet::Prefetch(uint64_t hash) const {
 #if defined(__GNUC__)
-    __builtin_prefetch(&Table[(hash >> 32) & Mask]);
+    __builtin_prefetch(&Table[IndexOf(hash) & Mask]);
 #else
     (void)hash;
 #endif
@@ -505,48 +518,48 @@ void TPositionSet::Prefetch(uint64_t hash) const {
 
 uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
     added = false;
-    const uint64_t tag = hash >> 32;
-    for (uint64_t i = tag & Mask;; i = (i + 1) & Mask) {
-        const uint64_t s = Table[i];
+    const uint32_t tag = TagOf(hash);
+    for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
+        const uint32_t s = Table[i];
         if (s) {
-            if ((s >> 32) == tag && SameWords(Slot(uint32_t(s) - 1), key, Words)) return uint32_t(s) - 1;
+            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
             continue;
         }
         if (uint64_t(Count + 1) * 10 > (Mask + 1) * 7) {
             Grow();
             return Insert(key, hash, added);
         }
-        if (Count == kNone - 1) throw std::length_error("too many positions");
+        if (Count >= kMaxPositions) throw std::length_error("too many positions");
         const uint32_t id = Count;
         if ((id >> kChunkBits) >= Chunks.size())
             Chunks.emplace_back(new uint64_t[size_t(Words + DataWords) << kChunkBits]);
         uint64_t* slot = Slot(id);
         std::memcpy(slot, key, size_t(Words) * 8);
         if (DataWords) slot[Words] = 0;
-        Table[i] = tag << 32 | uint64_t(id + 1);
+        Table[i] = tag | (id + 1);
         ++Count;
         added = true;
         return id;
     }
 }
 
-// The index comes from the stored hash bits, so growing never reads a key.
+// The slots keep too few hash bits to place them again: the keys are hashed anew, in id order.
 void TPositionSet::Grow() {
-    std::vector<uint64_t> bigger(Table.size() * 2, 0);
+    std::vector<uint32_t> bigger(Table.size() * 2, 0);
     const uint64_t mask = bigger.size() - 1;
-    for (uint64_t s : Table) {
-        if (!s) continue;
-        uint64_t i = (s >> 32) & mask;
+    for (uint32_t id = 0; id < Count; ++id) {
+        const uint64_t h = Hash(Slot(id), Words);
+        uint64_t i = IndexOf(h) & mask;
         while (bigger[i])
             i = (i + 1) & mask;
-        bigger[i] = s;
+        bigger[i] = TagOf(h) | (id + 1);
     }
     Table.swap(bigger);
     Mask = mask;
 }
 
 size_t TPositionSet::Bytes() const {
-    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 8 +
+    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 4 +
            Chunks.capacity() * sizeof(Chunks[0]);
 }
 

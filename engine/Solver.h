@@ -55,7 +55,7 @@ struct TSearchLimits {
     double MaxSeconds = 0;           // 0 for no time limit
     // Moves the analysis keeps to follow ways back exactly (8 bytes each); beyond them it plays
     // the moves again to find which positions get back (no longest way back then).
-    uint64_t MaxKeptMoves = uint64_t(1) << 26;
+    uint64_t MaxKeptMoves = uint64_t(1) << 22;
     // Threads the analysis expands positions on: 1, or 2 where the machine has a second core.
     int Threads = 2;
     // Called on the searching thread about ten times a second.
@@ -96,11 +96,12 @@ class TPositionCodec {
 };
 
 // A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks
-// (ids are dense, in insertion order), the table holds 32-bit ids with 32 bits of hash and
-// doubles when it is 70 % full. Each position may also carry one word for the search.
+// (ids are dense, in insertion order), the table holds 32-bit slots (28 bits of id, 4 of hash)
+// and doubles when it is 70 % full. Each position may also carry one word for the search.
 class TPositionSet {
   public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
+    static constexpr uint32_t kMaxPositions = (uint32_t(1) << 28) - 2; // more throw length_error
 
     // Without `data` positions carry no word for the search, and Data must not be called.
     explicit TPositionSet(int words, bool data = true);
@@ -125,7 +126,7 @@ class TPositionSet {
     int Words, DataWords;
     uint32_t Count = 0;
     std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Words + DataWords words a position
-    std::vector<uint64_t> Table;                     // (hash >> 32) << 32 | (id + 1); 0 empty
+    std::vector<uint32_t> Table;                     // hash tag | (id + 1); 0 empty
     uint64_t Mask;
 };
 

@@ -23,8 +23,8 @@ uint64_t ParseMaxPositions(const ParsedArgs& p) {
     if (!text) return kDefaultMaxPositions;
     uint64_t n = 0;
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 || n > 4000000000u)
-        throw UsageError("--max-positions takes a whole number 1..4000000000");
+    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 || n > TPositionSet::kMaxPositions)
+        throw UsageError("--max-positions takes a whole number 1..268435454");
     return n;
 }
 
