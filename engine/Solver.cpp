@@ -1187,7 +1187,8 @@ TOutcome Guided(TExplorer& X, const uint64_t* startKey, const uint64_t* goalKey,
         std::pop_heap(open.begin(), open.end());
         const TOpenEntry e = open.back();
         open.pop_back();
-        if (StepsOf(set.Data(e.Id)) != e.G) continue; // reached again by a shorter way since
+        // Reached again by a shorter way since (steps are kept up to 65535).
+        if (StepsOf(set.Data(e.Id)) != std::min<uint32_t>(e.G, 0xFFFF)) continue;
         TSearchEnd end;
         if (guard.Stop(set.Size(), expanded, int(e.G), end)) {
             w.End = end;
