@@ -61,7 +61,7 @@ run(3 out solve ${WORK}/Corridor.BRD --from ${WORK}/Far.BRD --max-positions 2)
 expect_eq("${out}" "Search limit reached.\n")
 
 # A board that shows its pattern already: nothing to print, and move takes the empty answer.
-stdout(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Corridor.BRD)
+run(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Corridor.BRD)
 expect_eq("${out}" "")
 run(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Corridor.BRD --json)
 expect_eq("${out}" "{\"moves\":[],\"length\":0,\"optimal\":true,\"lowerBound\":0,\"positions\":1}\n")

@@ -170,7 +170,8 @@ int RunSolve(const Args& args) {
         for (const TSearchMove& m : w.Calls)
             out << MoveText(m) << "\n";
         std::cout << out.str();
-        std::cerr << w.Steps << " move" << (w.Steps == 1 ? "" : "s") << " back to the board's pattern, "
+        if (w.Steps > 0)
+            std::cerr << w.Steps << " move" << (w.Steps == 1 ? "" : "s") << " back to the board's pattern, "
                   << (w.Optimal ? "the fewest there are" : "at least " + std::to_string(w.LowerBound) + " needed")
                   << " (" << w.Positions << " positions searched)\n";
     } else {
