@@ -1146,6 +1146,22 @@ class TTileDistances {
     std::vector<uint16_t> Distances; // a grid of calls per code
 };
 
+// The most tiles one push can move on a board without elements: the longest straight run of
+// open cells, less one for the space.
+uint32_t LongestPush(const TBoardRecord& b) {
+    int longest = 0;
+    for (int vertical = 0; vertical < 2; ++vertical)
+        for (int a = 1; a <= (vertical ? kMaxWidth : kMaxHeight); ++a) {
+            int run = 0;
+            for (int c = 1; c <= (vertical ? kMaxHeight : kMaxWidth); ++c) {
+                const int x = vertical ? a : c, y = vertical ? c : a;
+                run = InsideBoard(b, x, y) && IsOpen(b, x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+    return uint32_t(std::max(0, longest - 1));
+}
+
 uint64_t PackGuided(uint32_t parent, uint16_t move, uint32_t g) {
     return PackData(parent, move) | uint64_t(std::min<uint32_t>(g, 0xFFFF)) << 48;
 }
@@ -1269,7 +1285,14 @@ TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchL
         // Each call moves a tile one step of the lone tile's moves at most.
         uint32_t sum = 0, most = 0;
         dist.Measure(from, sum, most);
-        if (most != kFar) w.LowerBound = std::max(w.LowerBound, int((most + b.MoveStep - 1) / b.MoveStep));
+        const uint32_t step = b.MoveStep;
+        if (most != kFar) w.LowerBound = std::max(w.LowerBound, int((most + step - 1) / step));
+        // Without elements a call pushes one straight run of tiles, so it moves no more tiles
+        // than the longest run of open cells holds, less the space it needs.
+        if (most != kFar && MovesReversibleByConstruction(b)) {
+            const uint32_t perCall = LongestPush(b);
+            if (perCall) w.LowerBound = std::max(w.LowerBound, int((sum + perCall * step - 1) / (perCall * step)));
+        }
     }
 
     std::vector<uint16_t> path;
