@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -178,7 +178,8 @@ void BM_WayBackSample(benchmark::State& state) {
             limits.MaxPositions = kDefaultSolvePositions;
             const auto start = std::chrono::steady_clock::now();
             const TWayBack w = FindWayBack(*b, scrambled->Pattern, limits);
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             bytes = std::max(bytes, w.Bytes);
             if (!w.Found) continue;
             ++found;

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
-#include <thread>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace quindelo {
@@ -522,7 +522,8 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
     for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
         const uint32_t s = Table[i];
         if (s) {
-            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
+            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words))
+                return (s & kIdMask) - 1;
             continue;
         }
         if (uint64_t(Count + 1) * 10 > (Mask + 1) * 7) {
@@ -740,7 +741,8 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
     // second core; the successors are then stored in order, as one thread would store them.
     constexpr uint32_t kBatch = 4096, kSplitFrom = 64;
     std::unique_ptr<TExplorer> X2;
-    if (limits.Threads > 1 && std::thread::hardware_concurrency() > 1) X2 = std::make_unique<TExplorer>(*m.Board, m.Board->Pattern, nullptr);
+    if (limits.Threads > 1 && std::thread::hardware_concurrency() > 1)
+        X2 = std::make_unique<TExplorer>(*m.Board, m.Board->Pattern, nullptr);
     TExpansion halves[2];
     bool done = false;
     for (uint32_t id = 0; id < m.Set.Size() && !done;) {
@@ -1259,7 +1261,8 @@ TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchL
 
     // The exact search first, on its share of the positions.
     TSearchLimits exact = limits;
-    exact.MaxPositions = options.ExactOnly ? limits.MaxPositions : std::min(limits.MaxPositions, options.ExactPositions);
+    exact.MaxPositions =
+        options.ExactOnly ? limits.MaxPositions : std::min(limits.MaxPositions, options.ExactPositions);
     const TSolution s = SolvePosition(b, from, exact);
     w.Positions = s.Positions;
     w.Bytes = s.Bytes;
@@ -1291,13 +1294,14 @@ TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchL
         // than the longest run of open cells holds, less the space it needs.
         if (most != kFar && MovesReversibleByConstruction(b)) {
             const uint32_t perCall = LongestPush(b);
-            if (perCall) w.LowerBound = std::max(w.LowerBound, int((sum + perCall * step - 1) / (perCall * step)));
+            if (perCall)
+                w.LowerBound = std::max(w.LowerBound, int((sum + perCall * step - 1) / (perCall * step)));
         }
     }
 
     std::vector<uint16_t> path;
-    const TOutcome o =
-        Guided(X, startKey.data(), goalKey.data(), dist, options.Weight4, limits.MaxPositions, guard, w, path);
+    const TOutcome o = Guided(X, startKey.data(), goalKey.data(), dist, options.Weight4, limits.MaxPositions,
+                              guard, w, path);
     w.End = o == TOutcome::Stopped ? w.End : TSearchEnd::Complete;
     if (o == TOutcome::Found) {
         w.Found = true;

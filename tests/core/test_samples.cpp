@@ -106,8 +106,11 @@ TEST(SampleBoards, EveryScrambleHasAWayBackThatReplays) {
         const char* file;
         uint32_t seed;
     };
-    const Case cases[] = {{"Round the Bend", 3}, {"Round the Bend", 20}, {"Jump Gates", 13},
-                          {"Linked Sunset", 15}, {"Classic 24", 2}};
+    const Case cases[] = {{"Round the Bend", 3},
+                          {"Round the Bend", 20},
+                          {"Jump Gates", 13},
+                          {"Linked Sunset", 15},
+                          {"Classic 24", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " seed " + std::to_string(c.seed));
         const auto b = Sample(c.file);

@@ -23,7 +23,8 @@ uint64_t ParseMaxPositions(const ParsedArgs& p) {
     if (!text) return kDefaultMaxPositions;
     uint64_t n = 0;
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 || n > TPositionSet::kMaxPositions)
+    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 ||
+        n > TPositionSet::kMaxPositions)
         throw UsageError("--max-positions takes a whole number 1..268435454");
     return n;
 }
@@ -172,8 +173,9 @@ int RunSolve(const Args& args) {
         std::cout << out.str();
         if (w.Steps > 0)
             std::cerr << w.Steps << " move" << (w.Steps == 1 ? "" : "s") << " back to the board's pattern, "
-                  << (w.Optimal ? "the fewest there are" : "at least " + std::to_string(w.LowerBound) + " needed")
-                  << " (" << w.Positions << " positions searched)\n";
+                      << (w.Optimal ? "the fewest there are"
+                                    : "at least " + std::to_string(w.LowerBound) + " needed")
+                      << " (" << w.Positions << " positions searched)\n";
     } else {
         std::cout << message << "\n";
     }
