@@ -10,13 +10,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
 
 using namespace quindelo;
+
+constexpr uint64_t kDefaultSolvePositions = 2000000; // as `solve` without --max-positions
 
 // Twelve tiles of different codes and four spaces in a 4 x 4 field.
 std::unique_ptr<TBoardRecord> Board12() {
@@ -136,13 +141,63 @@ void BM_AnalyseSample(benchmark::State& state) {
     for (auto _ : state) {
         TBoardAnalyser analyser(*b);
         TSearchLimits limits;
+        limits.Threads = int(state.range(1));
         a = analyser.Run(limits);
     }
     Report(state, a, 1);
+    state.counters["positions/s wall"] = double(a.Positions) / a.Seconds;
     state.counters["complete"] = a.Complete();
     state.counters["diameter"] = a.Diameter;
     state.counters["deadEnds"] = double(a.DeadEnds);
 }
-BENCHMARK(BM_AnalyseSample)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AnalyseSample)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->ArgNames({"board", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The way back from the game's scramble of a sample board, seeds 1..20, as `solve` finds it:
+// seconds of wall time per seed (median and most), the most memory a search held, and the
+// length against the bound the search proved.
+void BM_WayBackSample(benchmark::State& state) {
+    const auto defs = samples::SampleDefinitions();
+    const auto b = samples::BuildSample(defs[size_t(state.range(0))]);
+    state.SetLabel(defs[size_t(state.range(0))].file);
+    std::vector<double> seconds;
+    double worstRatio = 0, ratioSum = 0;
+    size_t bytes = 0;
+    int found = 0, optimal = 0;
+    for (auto _ : state) {
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            auto scrambled = std::make_unique<TBoardRecord>(*b);
+            TEngine engine;
+            engine.Scrambling = true;
+            std::mt19937 rng(seed);
+            Scramble(engine, *scrambled, rng);
+            TSearchLimits limits;
+            limits.MaxPositions = kDefaultSolvePositions;
+            const auto start = std::chrono::steady_clock::now();
+            const TWayBack w = FindWayBack(*b, scrambled->Pattern, limits);
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            bytes = std::max(bytes, w.Bytes);
+            if (!w.Found) continue;
+            ++found;
+            optimal += w.Optimal;
+            const double ratio = w.LowerBound ? double(w.Steps) / w.LowerBound : 1.0;
+            worstRatio = std::max(worstRatio, ratio);
+            ratioSum += ratio;
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["found"] = found;
+    state.counters["optimal"] = optimal;
+    state.counters["median s"] = seconds[(seconds.size() - 1) / 2];
+    state.counters["max s"] = seconds.back();
+    state.counters["MiB held"] = double(bytes) / (1 << 20);
+    state.counters["ratio mean"] = found ? ratioSum / found : 0;
+    state.counters["ratio max"] = worstRatio;
+}
+BENCHMARK(BM_WayBackSample)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Scramble.h"
 
+#include <memory>
+
 #include <cstring>
 
 namespace quindelo {
@@ -71,6 +73,17 @@ TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng) {
         }
         if (r.Restarts + 1 >= kScrambleRestarts) return r;
     }
+}
+
+bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out) {
+    auto copy = std::make_unique<TBoardRecord>(b);
+    auto engine = std::make_unique<TEngine>();
+    engine->Scrambling = true;
+    if (!CanScramble(*engine, *copy)) return false;
+    std::mt19937 rng(seed);
+    Scramble(*engine, *copy, rng);
+    out = copy->Pattern;
+    return true;
 }
 
 } // namespace quindelo

@@ -39,4 +39,8 @@ struct TScrambleResult {
 // When the picks or the restarts run out the pattern stays as reached and Finished is false.
 TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng);
 
+// The pattern a scramble seeded with `seed` leaves on b, with the engine settings of a test
+// (Scrambling on, no host). False, and out untouched, when the board cannot be scrambled.
+bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out);
+
 } // namespace quindelo

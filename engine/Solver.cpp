@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace quindelo {
@@ -133,6 +136,7 @@ class TExplorer {
         Work->Pattern = start;
         Engine->Scrambling = true;
         Step = b.MoveStep; // test mode makes no call at all for a move step of 0
+        Plain = MovesReversibleByConstruction(b);
         for (int x = 1; x <= kMaxWidth; ++x)
             for (int y = 1; y <= kMaxHeight; ++y)
                 if (InsideBoard(b, x, y) && IsOpen(b, x, y)) {
@@ -189,6 +193,7 @@ class TExplorer {
             const TMoveCell& m = MoveCells[c];
             if (!tiles[m.Offset]) continue;
             for (int d = DirLeft; d <= DirDown; ++d) {
+                if (Plain && !PlainPushMoves(m.X, m.Y, d)) continue;
                 if (!Play(m.X, m.Y, d)) continue;
                 if (!Codec.Encode(Work->Pattern, Succ.data()))
                     throw std::logic_error("a move changed a part of the board the search does not track");
@@ -224,6 +229,13 @@ class TExplorer {
         HintX = s.HintX, HintY = s.HintY, HintD = s.HintD, HintValid = s.Hinted;
     }
     void Unshow() { Work->Pattern = Current; }
+
+    struct TSuccessor;
+    // A successor another explorer found from the current position, on the working board.
+    void ShowKey(const uint64_t* key, const TSuccessor& s) {
+        Codec.Decode(key, Work->Pattern);
+        HintX = s.HintX, HintY = s.HintY, HintD = s.HintD, HintValid = s.Hinted;
+    }
 
     struct TSuccessor {
         uint64_t Hash;
@@ -301,10 +313,22 @@ class TExplorer {
         }
     }
 
+    // On a board without links, jump pairs and turns a push moves exactly when a space lies
+    // ahead of the tile before the first block: what MoveTile would find, read without playing.
+    bool PlainPushMoves(int x, int y, int d) const {
+        const TBoardRecord& b = *Work;
+        for (;;) {
+            x += StepX(uint8_t(d)), y += StepY(uint8_t(d));
+            if (!InsideBoard(b, x, y) || IsBlock(b, x, y)) return false;
+            if (!Current.Tiles.Bytes[x][y]) return true;
+        }
+    }
+
     std::vector<TMoveCell> MoveCells;
     std::vector<uint16_t> MoveIndex; // grid offset -> MoveCells index
     std::vector<uint64_t> Keys;
     int Step = 1;
+    bool Plain = false;
     TPattern Saved;
     bool HintValid = false;
     int HintX = 0, HintY = 0, HintD = 0;
@@ -435,8 +459,8 @@ bool TPositionCodec::Agrees(const TPattern& p) const {
 
 // ---------------------------------------------------------------------------------------------
 
-TPositionSet::TPositionSet(int words)
-    : Words(words), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
+TPositionSet::TPositionSet(int words, bool data)
+    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
 
 uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -449,7 +473,7 @@ uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
 }
 
 uint64_t* TPositionSet::Slot(uint32_t id) const {
-    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + 1);
+    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + DataWords);
 }
 
 const uint64_t* TPositionSet::Key(uint32_t id) const {
@@ -462,18 +486,31 @@ uint64_t TPositionSet::Data(uint32_t id) const {
     return Slot(id)[Words];
 }
 
+// A table slot: four bits of the hash above the id + 1 (0 for an empty slot). The slot's index
+// comes from other bits of the hash, so the tag tells most keys apart without reading them.
+namespace {
+constexpr int kIdBits = 28;
+constexpr uint32_t kIdMask = (uint32_t(1) << kIdBits) - 1;
+uint32_t TagOf(uint64_t hash) {
+    return uint32_t(hash >> 60) << kIdBits;
+}
+uint64_t IndexOf(uint64_t hash) {
+    return hash >> 32;
+}
+} // namespace
+
 uint32_t TPositionSet::Find(const uint64_t* key, uint64_t hash) const {
-    const uint64_t tag = hash >> 32;
-    for (uint64_t i = tag & Mask;; i = (i + 1) & Mask) {
-        const uint64_t s = Table[i];
+    const uint32_t tag = TagOf(hash);
+    for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
+        const uint32_t s = Table[i];
         if (!s) return kNone;
-        if ((s >> 32) == tag && SameWords(Slot(uint32_t(s) - 1), key, Words)) return uint32_t(s) - 1;
+        if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
     }
 }
 
 void TPositionSet::Prefetch(uint64_t hash) const {
 #if defined(__GNUC__)
-    __builtin_prefetch(&Table[(hash >> 32) & Mask]);
+    __builtin_prefetch(&Table[IndexOf(hash) & Mask]);
 #else
     (void)hash;
 #endif
@@ -481,48 +518,49 @@ void TPositionSet::Prefetch(uint64_t hash) const {
 
 uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
     added = false;
-    const uint64_t tag = hash >> 32;
-    for (uint64_t i = tag & Mask;; i = (i + 1) & Mask) {
-        const uint64_t s = Table[i];
+    const uint32_t tag = TagOf(hash);
+    for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
+        const uint32_t s = Table[i];
         if (s) {
-            if ((s >> 32) == tag && SameWords(Slot(uint32_t(s) - 1), key, Words)) return uint32_t(s) - 1;
+            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words))
+                return (s & kIdMask) - 1;
             continue;
         }
         if (uint64_t(Count + 1) * 10 > (Mask + 1) * 7) {
             Grow();
             return Insert(key, hash, added);
         }
-        if (Count == kNone - 1) throw std::length_error("too many positions");
+        if (Count >= kMaxPositions) throw std::length_error("too many positions");
         const uint32_t id = Count;
         if ((id >> kChunkBits) >= Chunks.size())
-            Chunks.emplace_back(new uint64_t[size_t(Words + 1) << kChunkBits]);
+            Chunks.emplace_back(new uint64_t[size_t(Words + DataWords) << kChunkBits]);
         uint64_t* slot = Slot(id);
         std::memcpy(slot, key, size_t(Words) * 8);
-        slot[Words] = 0;
-        Table[i] = tag << 32 | uint64_t(id + 1);
+        if (DataWords) slot[Words] = 0;
+        Table[i] = tag | (id + 1);
         ++Count;
         added = true;
         return id;
     }
 }
 
-// The index comes from the stored hash bits, so growing never reads a key.
+// The slots keep too few hash bits to place them again: the keys are hashed anew, in id order.
 void TPositionSet::Grow() {
-    std::vector<uint64_t> bigger(Table.size() * 2, 0);
+    std::vector<uint32_t> bigger(Table.size() * 2, 0);
     const uint64_t mask = bigger.size() - 1;
-    for (uint64_t s : Table) {
-        if (!s) continue;
-        uint64_t i = (s >> 32) & mask;
+    for (uint32_t id = 0; id < Count; ++id) {
+        const uint64_t h = Hash(Slot(id), Words);
+        uint64_t i = IndexOf(h) & mask;
         while (bigger[i])
             i = (i + 1) & mask;
-        bigger[i] = s;
+        bigger[i] = TagOf(h) | (id + 1);
     }
     Table.swap(bigger);
     Mask = mask;
 }
 
 size_t TPositionSet::Bytes() const {
-    return Chunks.size() * (size_t(Words + 1) << kChunkBits) * 8 + Table.size() * 8 +
+    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 4 +
            Chunks.capacity() * sizeof(Chunks[0]);
 }
 
@@ -534,14 +572,45 @@ bool MovesReversibleByConstruction(const TBoardRecord& b) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The successors of a run of positions, in order, as the explorer finds them.
+struct TExpansion {
+    std::vector<uint32_t> First; // per position its first successor, and one past the last
+    std::vector<TExplorer::TSuccessor> Succ;
+    std::vector<uint64_t> Keys;
+
+    const uint64_t* Key(uint32_t i, int words) const { return Keys.data() + size_t(i) * size_t(words); }
+
+    // Only reads the set, so that two explorers may fill two expansions at once.
+    void Fill(TExplorer& X, const TPositionSet& set, uint32_t from, uint32_t to) {
+        First.clear();
+        Succ.clear();
+        Keys.clear();
+        for (uint32_t p = from; p < to; ++p) {
+            First.push_back(uint32_t(Succ.size()));
+            X.Load(set.Key(p));
+            const size_t n = X.Expand();
+            if (!n) continue;
+            Succ.insert(Succ.end(), X.Successors.begin(), X.Successors.begin() + std::ptrdiff_t(n));
+            Keys.insert(Keys.end(), X.SuccessorKey(0), X.SuccessorKey(0) + n * size_t(X.Words));
+        }
+        First.push_back(uint32_t(Succ.size()));
+    }
+};
+
+} // namespace
+
 struct TBoardAnalyser::TImpl {
     static constexpr uint32_t kUnknown = 0xFFFFFFFF; // no way back known
     static constexpr uint32_t kOpen = 0xFFFFFFFE;    // a way back may lie beyond the cut
-    // More moves than this (8 bytes each, 512 MiB) are not kept for the ways back.
-    static constexpr uint64_t kMaxKeptMoves = uint64_t(1) << 26;
 
-    explicit TImpl(const TBoardRecord& b) : X(b, b.Pattern, nullptr), Set(X.Words) {}
+    // On a board without elements no dead end needs a way into it: positions keep no parent.
+    explicit TImpl(const TBoardRecord& b)
+        : Board(std::make_unique<TBoardRecord>(b)), X(b, b.Pattern, nullptr),
+          Set(X.Words, !MovesReversibleByConstruction(b)) {}
 
+    std::unique_ptr<TBoardRecord> Board; // as given
     TExplorer X;
     TPositionSet Set;
     std::vector<uint32_t> LayerStarts; // first id of each depth
@@ -550,6 +619,58 @@ struct TBoardAnalyser::TImpl {
     bool DepthIsWayBack = false; // every position goes back the way it came, in as many moves
     std::vector<uint32_t> Back;  // moves back to solved, or kUnknown / kOpen
     std::vector<uint64_t> Moves; // to << 32 | from, for every move of the expanded positions
+
+    // Per position, after SweepWaysBack: kGood can get back, kMaybe may get back only through
+    // positions beyond the cut, kDead cannot.
+    enum : uint8_t { kDead = 0, kGood = 1, kMaybe = 2 };
+    std::vector<uint8_t> State;
+
+    // The way back of every position without the moves kept: sweeps in id order mark a position
+    // good when one of its moves leads to a good one, until a sweep changes nothing; most
+    // positions go back the way they came, to a lower id, so the first sweep settles most. Then
+    // the same for positions that may reach one beyond the cut. False when stopped.
+    bool SweepWaysBack(TGuard& guard, TSearchEnd& end) {
+        const uint32_t n = Set.Size();
+        State.assign(n, kDead);
+        State[0] = kGood;
+        std::vector<bool> leaves(n, false); // some move leads out of the positions stored
+        for (uint32_t id = FullyExpanded; id < n; ++id)
+            leaves[id] = true;
+        // Marks as `mark` every position left dead that has a move to a `mark` one.
+        auto sweep = [&](uint8_t mark, bool first) {
+            bool changed = false;
+            for (uint32_t id = 0; id < FullyExpanded; ++id) {
+                if (State[id] != kDead) continue;
+                if (guard.Stop(n, id, 0, end)) return false;
+                X.Load(Set.Key(id));
+                bool missing = false;
+                const bool found = !X.ForEachMove([&](uint16_t) {
+                    const uint32_t to = Set.Find(X.Succ.data(), TPositionSet::Hash(X.Succ.data(), X.Words));
+                    if (to == TPositionSet::kNone) {
+                        missing = true;
+                        return true;
+                    }
+                    return State[to] != mark;
+                });
+                if (first && missing) leaves[id] = true;
+                if (found) State[id] = mark, changed = true;
+            }
+            Changed = changed;
+            return true;
+        };
+        for (bool first = true;; first = false) {
+            if (!sweep(kGood, first)) return false;
+            if (!Changed) break;
+        }
+        for (uint32_t id = 0; id < n; ++id)
+            if (State[id] == kDead && leaves[id]) State[id] = kMaybe;
+        for (;;) {
+            if (!sweep(kMaybe, false)) return false;
+            if (!Changed) break;
+        }
+        return true;
+    }
+    bool Changed = false;
 
     int DepthOf(uint32_t id) const {
         return int(std::upper_bound(LayerStarts.begin(), LayerStarts.end(), id) - LayerStarts.begin()) - 1;
@@ -612,49 +733,85 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
 
     bool added = false;
     m.Set.Insert(X.CurKey.data(), TPositionSet::Hash(X.CurKey.data(), X.Words), added);
-    m.Set.Data(0) = PackData(kNoParent, 0);
+    if (!proven) m.Set.Data(0) = PackData(kNoParent, 0);
     m.LayerStarts = {0};
     uint32_t nextLayer = 1;
     std::vector<uint32_t> ids; // of the successors
-    for (uint32_t id = 0; id < m.Set.Size(); ++id) {
-        if (id == nextLayer) {
-            m.LayerStarts.push_back(id);
-            nextLayer = m.Set.Size();
-        }
-        if (guard.Stop(m.Set.Size(), id, int(m.LayerStarts.size()) - 1, r.End)) break;
-        X.Load(m.Set.Key(id));
-        const size_t n = X.Expand();
-        for (size_t i = 0; i < n; ++i)
-            m.Set.Prefetch(X.Successors[i].Hash);
-        if (ids.size() < n) ids.resize(n);
-        size_t i = 0;
-        for (; i < n; ++i) {
-            const uint64_t* key = X.SuccessorKey(i);
-            const uint64_t h = X.Successors[i].Hash;
-            if ((ids[i] = m.Set.Find(key, h)) != TPositionSet::kNone) continue;
-            if (m.Set.Size() >= limits.MaxPositions) {
-                r.End = TSearchEnd::PositionLimit;
+    // Positions are expanded a batch at a time, half of it on a second thread where there is a
+    // second core; the successors are then stored in order, as one thread would store them.
+    constexpr uint32_t kBatch = 4096, kSplitFrom = 64;
+    std::unique_ptr<TExplorer> X2;
+    if (limits.Threads > 1 && std::thread::hardware_concurrency() > 1)
+        X2 = std::make_unique<TExplorer>(*m.Board, m.Board->Pattern, nullptr);
+    TExpansion halves[2];
+    bool done = false;
+    for (uint32_t id = 0; id < m.Set.Size() && !done;) {
+        const uint32_t count = std::min<uint32_t>(m.Set.Size() - id, kBatch);
+        const uint32_t mid = X2 && count >= kSplitFrom ? id + count / 2 : id + count;
+        std::exception_ptr failed;
+        std::thread worker;
+        if (mid < id + count)
+            worker = std::thread([&, from = mid, to = id + count] {
+                try {
+                    halves[1].Fill(*X2, m.Set, from, to);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        halves[0].Fill(X, m.Set, id, mid);
+        if (worker.joinable()) worker.join();
+        if (failed) std::rethrow_exception(failed);
+
+        for (uint32_t p = id; p < id + count; ++p) {
+            if (p == nextLayer) {
+                m.LayerStarts.push_back(p);
+                nextLayer = m.Set.Size();
+            }
+            if (guard.Stop(m.Set.Size(), p, int(m.LayerStarts.size()) - 1, r.End)) {
+                done = true;
                 break;
             }
-            const uint32_t v = ids[i] = m.Set.Insert(key, h, added);
-            m.Set.Data(v) = PackData(id, X.Successors[i].Move);
-            if (!proven && treeBack) {
-                X.Show(i);
-                treeBack = X.HasMoveBack(X.CurKey.data());
-                X.Unshow();
+            const TExpansion& e = p < mid ? halves[0] : halves[1];
+            const uint32_t local = p - (p < mid ? id : mid);
+            const uint32_t first = e.First[local], n = e.First[local + 1] - first;
+            for (uint32_t i = 0; i < n; ++i)
+                m.Set.Prefetch(e.Succ[first + i].Hash);
+            if (ids.size() < n) ids.resize(n);
+            uint32_t i = 0;
+            for (; i < n; ++i) {
+                const uint64_t* key = e.Key(first + i, X.Words);
+                const uint64_t h = e.Succ[first + i].Hash;
+                if ((ids[i] = m.Set.Find(key, h)) != TPositionSet::kNone) continue;
+                if (m.Set.Size() >= limits.MaxPositions) {
+                    r.End = TSearchEnd::PositionLimit;
+                    break;
+                }
+                const uint32_t v = ids[i] = m.Set.Insert(key, h, added);
+                if (!proven) m.Set.Data(v) = PackData(p, e.Succ[first + i].Move);
+                if (!proven && treeBack) {
+                    X.Load(m.Set.Key(p));
+                    X.ShowKey(key, e.Succ[first + i]);
+                    treeBack = X.HasMoveBack(X.CurKey.data());
+                    X.Unshow();
+                }
             }
+            if (i < n) {
+                done = true;
+                break;
+            }
+            if (keepMoves && m.Moves.size() + n > limits.MaxKeptMoves) {
+                keepMoves = false;
+                m.Moves = {};
+            }
+            if (keepMoves)
+                for (uint32_t k = 0; k < n; ++k)
+                    m.Moves.push_back(uint64_t(ids[k]) << 32 | p);
+            r.Moves += n;
+            m.FullyExpanded = p + 1;
         }
-        if (i < n) break;
-        if (keepMoves && m.Moves.size() + n > TImpl::kMaxKeptMoves) {
-            keepMoves = false;
-            m.Moves = {};
-        }
-        if (keepMoves)
-            for (size_t k = 0; k < n; ++k)
-                m.Moves.push_back(uint64_t(ids[k]) << 32 | id);
-        r.Moves += n;
-        m.FullyExpanded = id + 1;
+        id += count;
     }
+    if (X2) X.MoveTileCalls += X2->MoveTileCalls;
     if (nextLayer < m.Set.Size()) m.LayerStarts.push_back(nextLayer);
 
     r.Positions = m.Set.Size();
@@ -667,8 +824,25 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
         // also the shortest way.
         r.DeadEnds = r.Undecided = 0;
         if (proven && r.Complete()) r.Diameter = r.Depth;
-    } else if (stopped || !keepMoves) {
+    } else if (stopped) {
         r.DeadEnds = r.Undecided = -1;
+    } else if (!keepMoves) {
+        // Too many moves to keep: the ways back are found again by playing them.
+        uint32_t firstDead = TPositionSet::kNone;
+        if (m.SweepWaysBack(guard, r.End)) {
+            for (uint32_t id = 0; id < m.Set.Size(); ++id) {
+                if (m.State[id] == TImpl::kDead && r.DeadEnds++ == 0) firstDead = id;
+                r.Undecided += m.State[id] == TImpl::kMaybe;
+            }
+        } else {
+            r.DeadEnds = r.Undecided = -1;
+        }
+        if (firstDead != TPositionSet::kNone) {
+            const std::vector<uint16_t> path = PathTo(m.Set, firstDead);
+            r.DeadEndSteps = int(path.size());
+            r.DeadEndExample = X.Replay(m.Set.Key(0), path);
+        }
+        m.State = {};
     } else {
         m.WaysBack();
         uint32_t firstDead = TPositionSet::kNone, farthest = 0;
@@ -694,7 +868,30 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
 
     r.MoveTileCalls = X.MoveTileCalls;
     r.Bytes = m.Set.Bytes() + m.Back.capacity() * 4 + m.LayerStarts.capacity() * 4 + keptBytes;
+    if (r.End != TSearchEnd::Cancelled) r.ScrambleDistance = ScrambleDistances(limits.Cancel);
     r.Seconds = guard.Seconds();
+    return r;
+}
+
+TScrambleDistances TBoardAnalyser::ScrambleDistances(const std::atomic<bool>* cancel) const {
+    constexpr int64_t kUnknown = std::numeric_limits<int64_t>::max();
+    std::vector<int64_t> distances;
+    const TBoardRecord& board = *Impl->Board;
+    for (int seed = 1; seed <= kScrambleDistanceSeeds; ++seed) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+        TPattern scrambled;
+        if (!ScrambledPattern(board, uint32_t(seed), scrambled)) break;
+        const int d = DistanceBack(scrambled);
+        distances.push_back(d < 0 ? kUnknown : d);
+    }
+    TScrambleDistances r;
+    if (distances.empty()) return r;
+    std::sort(distances.begin(), distances.end());
+    auto stat = [&](size_t i) { return distances[i] == kUnknown ? -1 : int(distances[i]); };
+    r.Seeds = int(distances.size());
+    r.Least = stat(0);
+    r.Median = stat((distances.size() - 1) / 2);
+    r.Most = stat(distances.size() - 1);
     return r;
 }
 
@@ -818,6 +1015,8 @@ TOutcome Search(TExplorer& X, const uint64_t* startKey, const uint64_t* goalKey,
         side.End = side.Set.Size();
         ++side.Depth;
         if (side.Begin == side.End) return finish(TOutcome::NoWay);
+        // Every way of up to this many steps would have met by now.
+        s.LowerBound = std::max(s.LowerBound, forward.Depth + backward.Depth + 1);
     }
 }
 
@@ -844,6 +1043,7 @@ TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSear
         if (o == TOutcome::OneWay) {
             s.Bidirectional = false;
             s.Expanded = 0;
+            s.LowerBound = 0; // the backward layers may have missed one-way moves into them
             o = Search(X, startKey.data(), goalKey.data(), false, false, limits, guard, s, path);
         }
     } else {
@@ -851,13 +1051,270 @@ TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSear
     }
     if (o == TOutcome::Found) {
         s.Found = true;
-        s.Steps = int(path.size());
+        s.Steps = s.LowerBound = int(path.size());
         s.Calls = X.Replay(startKey.data(), path);
+        for (uint16_t code : path)
+            s.Moves.push_back(X.MoveAt(code));
         if (!SamePattern(X.Work->Pattern, b.Pattern)) throw std::logic_error("the solution does not replay");
     }
     s.MoveTileCalls = X.MoveTileCalls;
     s.Seconds = guard.Seconds();
     return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kGridCells = int(sizeof(TGrid));
+constexpr uint16_t kFar = 0xFFFF;
+
+// For each tile code of the goal, the fewest MoveTile calls a tile of that code needs, alone on
+// the board, to go from each cell to a cell where the goal has that code: through the board's
+// jump pairs and turns as the engine plays them.
+class TTileDistances {
+  public:
+    TTileDistances(const TBoardRecord& b, const TPattern& goal) : Row(256, -1) {
+        for (int x = 1; x <= kMaxWidth; ++x)
+            for (int y = 1; y <= kMaxHeight; ++y)
+                if (InsideBoard(b, x, y)) Cells.push_back(GridOffset(x, y));
+
+        // Where a lone tile lands from each cell in each direction.
+        auto lone = std::make_unique<TBoardRecord>(b);
+        lone->Pattern.Tiles.Clear();
+        std::memset(lone->Pattern.Links, 0, sizeof lone->Pattern.Links);
+        auto engine = std::make_unique<TEngine>();
+        engine->Scrambling = true;
+        std::vector<std::vector<uint16_t>> into(static_cast<size_t>(kGridCells)); // reverse edges
+        for (uint16_t from : Cells) {
+            const int x = from / kGridRows, y = from % kGridRows;
+            if (!IsOpen(b, x, y)) continue;
+            for (int d = DirLeft; d <= DirDown; ++d) {
+                lone->Pattern.Tiles.Set(x, y, 1);
+                if (engine->MoveTile(*lone, x, y, d))
+                    for (uint16_t to : Cells)
+                        if ((&lone->Pattern.Tiles.Bytes[0][0])[to]) into[to].push_back(from);
+                lone->Pattern.Tiles.Clear();
+            }
+        }
+
+        const uint8_t* g = &goal.Tiles.Bytes[0][0];
+        for (uint16_t c : Cells) {
+            const uint8_t code = g[c];
+            if (!code || Row[code] >= 0) continue;
+            Row[code] = int(Distances.size() / size_t(kGridCells));
+            Distances.resize(Distances.size() + size_t(kGridCells), kFar);
+            uint16_t* dist = &Distances[size_t(Row[code]) * size_t(kGridCells)];
+            std::vector<uint16_t> queue;
+            for (uint16_t t : Cells)
+                if (g[t] == code) dist[t] = 0, queue.push_back(t);
+            for (size_t q = 0; q < queue.size(); ++q)
+                for (uint16_t from : into[queue[q]])
+                    if (dist[from] == kFar) {
+                        dist[from] = uint16_t(dist[queue[q]] + 1);
+                        queue.push_back(from);
+                    }
+        }
+    }
+
+    // The sum over the tiles of p, and the largest; kFar for a tile that cannot reach its code.
+    void Measure(const TPattern& p, uint32_t& sum, uint32_t& most) const {
+        const uint8_t* t = &p.Tiles.Bytes[0][0];
+        sum = most = 0;
+        for (uint16_t c : Cells) {
+            if (!t[c]) continue;
+            const int row = Row[t[c]];
+            const uint32_t d = row < 0 ? kFar : Distances[size_t(row) * size_t(kGridCells) + c];
+            sum += d;
+            most = std::max(most, d);
+        }
+        // The two tiles of a link move together: the nearer one's way is part of the other's.
+        for (int l = 0; l < kMaxElements && p.Links[l].X1; ++l) {
+            const TLink& k = p.Links[l];
+            if (!OnGrid(k.X1, k.Y1) || !OnGrid(k.X2, k.Y2)) continue;
+            const uint32_t a = At(t, GridOffset(k.X1, k.Y1)), b = At(t, GridOffset(k.X2, k.Y2));
+            if (a != kFar && b != kFar) sum -= std::min(a, b);
+        }
+    }
+
+    uint32_t At(const uint8_t* t, uint16_t c) const {
+        const int row = t[c] ? Row[t[c]] : -1;
+        return row < 0 ? kFar : Distances[size_t(row) * size_t(kGridCells) + c];
+    }
+
+  private:
+    std::vector<uint16_t> Cells;     // the cells inside the board
+    std::vector<int> Row;            // tile code -> row of Distances, -1 when the goal lacks it
+    std::vector<uint16_t> Distances; // a grid of calls per code
+};
+
+// The most tiles one push can move on a board without elements: the longest straight run of
+// open cells, less one for the space.
+uint32_t LongestPush(const TBoardRecord& b) {
+    int longest = 0;
+    for (int vertical = 0; vertical < 2; ++vertical)
+        for (int a = 1; a <= (vertical ? kMaxWidth : kMaxHeight); ++a) {
+            int run = 0;
+            for (int c = 1; c <= (vertical ? kMaxHeight : kMaxWidth); ++c) {
+                const int x = vertical ? a : c, y = vertical ? c : a;
+                run = InsideBoard(b, x, y) && IsOpen(b, x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+    return uint32_t(std::max(0, longest - 1));
+}
+
+uint64_t PackGuided(uint32_t parent, uint16_t move, uint32_t g) {
+    return PackData(parent, move) | uint64_t(std::min<uint32_t>(g, 0xFFFF)) << 48;
+}
+uint32_t StepsOf(uint64_t data) {
+    return uint32_t(data >> 48);
+}
+
+struct TOpenEntry {
+    uint32_t F, H, G, Id;
+    // The heap's top is the least F, then the least H.
+    bool operator<(const TOpenEntry& o) const { return F != o.F ? F > o.F : H > o.H; }
+};
+
+// Weighted best-first search (f = g + w h over the tile distances) from the start to the goal.
+// Finds a way back, not the shortest; a position reached again by a shorter way is taken up
+// again with it.
+TOutcome Guided(TExplorer& X, const uint64_t* startKey, const uint64_t* goalKey, const TTileDistances& dist,
+                int weight4, uint64_t maxPositions, TGuard& guard, TWayBack& w, std::vector<uint16_t>& path) {
+    TPositionSet set(X.Words);
+    std::vector<TOpenEntry> open;
+    auto finish = [&](TOutcome o) {
+        w.Positions += set.Size();
+        w.Bytes = std::max(w.Bytes, set.Bytes() + open.capacity() * sizeof(TOpenEntry));
+        return o;
+    };
+    auto push = [&](uint32_t id, uint32_t g, uint32_t h) {
+        open.push_back({4 * g + uint32_t(weight4) * h, h, g, id});
+        std::push_heap(open.begin(), open.end());
+    };
+    bool added = false;
+    set.Insert(startKey, TPositionSet::Hash(startKey, X.Words), added);
+    set.Data(0) = PackGuided(kNoParent, 0, 0);
+    uint32_t sum = 0, most = 0;
+    X.Load(startKey);
+    dist.Measure(X.Current, sum, most);
+    push(0, 0, sum);
+    uint64_t expanded = 0;
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end());
+        const TOpenEntry e = open.back();
+        open.pop_back();
+        // Reached again by a shorter way since (steps are kept up to 65535).
+        if (StepsOf(set.Data(e.Id)) != std::min<uint32_t>(e.G, 0xFFFF)) continue;
+        TSearchEnd end;
+        if (guard.Stop(set.Size(), expanded, int(e.G), end)) {
+            w.End = end;
+            return finish(TOutcome::Stopped);
+        }
+        ++expanded;
+        X.Load(set.Key(e.Id));
+        uint32_t found = TPositionSet::kNone;
+        bool full = false;
+        X.ForEachMove([&](uint16_t move) {
+            const uint64_t* key = X.Succ.data();
+            const uint64_t h = TPositionSet::Hash(key, X.Words);
+            const uint32_t g = e.G + 1;
+            uint32_t id = set.Find(key, h);
+            if (id != TPositionSet::kNone) {
+                if (StepsOf(set.Data(id)) <= g) return true;
+                set.Data(id) = PackGuided(e.Id, move, g);
+            } else {
+                if (set.Size() >= maxPositions) {
+                    full = true;
+                    return false;
+                }
+                id = set.Insert(key, h, added);
+                set.Data(id) = PackGuided(e.Id, move, g);
+                if (X.SameKey(key, goalKey)) {
+                    found = id;
+                    return false;
+                }
+            }
+            dist.Measure(X.Work->Pattern, sum, most);
+            push(id, g, sum);
+            return true;
+        });
+        if (found != TPositionSet::kNone) {
+            path = PathTo(set, found);
+            return finish(TOutcome::Found);
+        }
+        if (full) {
+            w.End = TSearchEnd::PositionLimit;
+            return finish(TOutcome::Stopped);
+        }
+    }
+    return finish(TOutcome::NoWay);
+}
+
+} // namespace
+
+TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits,
+                     const TWayBackOptions& options) {
+    TWayBack w;
+    TGuard guard(limits);
+
+    // The exact search first, on its share of the positions.
+    TSearchLimits exact = limits;
+    exact.MaxPositions =
+        options.ExactOnly ? limits.MaxPositions : std::min(limits.MaxPositions, options.ExactPositions);
+    const TSolution s = SolvePosition(b, from, exact);
+    w.Positions = s.Positions;
+    w.Bytes = s.Bytes;
+    w.LowerBound = s.LowerBound;
+    if (s.Found || s.End == TSearchEnd::Complete || s.End == TSearchEnd::Cancelled ||
+        s.End == TSearchEnd::TimeLimit || options.ExactOnly) {
+        w.End = s.End;
+        w.Found = s.Found;
+        w.Optimal = s.Found;
+        w.Steps = s.Steps;
+        w.Calls = s.Calls;
+        w.Moves = s.Moves;
+        w.Seconds = guard.Seconds();
+        return w;
+    }
+
+    TExplorer X(b, from, &b.Pattern);
+    const std::vector<uint64_t> startKey = X.CurKey;
+    std::vector<uint64_t> goalKey(static_cast<size_t>(X.Words));
+    X.Codec.Encode(b.Pattern, goalKey.data());
+    const TTileDistances dist(b, b.Pattern);
+    if (LinkCount(b.Pattern) == 0 && b.MoveStep > 0) {
+        // Each call moves a tile one step of the lone tile's moves at most.
+        uint32_t sum = 0, most = 0;
+        dist.Measure(from, sum, most);
+        const uint32_t step = b.MoveStep;
+        if (most != kFar) w.LowerBound = std::max(w.LowerBound, int((most + step - 1) / step));
+        // Without elements a call pushes one straight run of tiles, so it moves no more tiles
+        // than the longest run of open cells holds, less the space it needs.
+        if (most != kFar && MovesReversibleByConstruction(b)) {
+            const uint32_t perCall = LongestPush(b);
+            if (perCall)
+                w.LowerBound = std::max(w.LowerBound, int((sum + perCall * step - 1) / (perCall * step)));
+        }
+    }
+
+    std::vector<uint16_t> path;
+    const TOutcome o = Guided(X, startKey.data(), goalKey.data(), dist, options.Weight4, limits.MaxPositions,
+                              guard, w, path);
+    w.End = o == TOutcome::Stopped ? w.End : TSearchEnd::Complete;
+    if (o == TOutcome::Found) {
+        w.Found = true;
+        w.Steps = int(path.size());
+        w.Calls = X.Replay(startKey.data(), path);
+        for (uint16_t code : path)
+            w.Moves.push_back(X.MoveAt(code));
+        if (!SamePattern(X.Work->Pattern, b.Pattern)) throw std::logic_error("the way back does not replay");
+        w.Optimal = w.Steps <= w.LowerBound;
+    }
+    w.MoveTileCalls = s.MoveTileCalls + X.MoveTileCalls;
+    w.Seconds = guard.Seconds();
+    return w;
 }
 
 } // namespace quindelo

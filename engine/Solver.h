@@ -1,11 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Searching the positions a board reaches by play: breadth-first from its pattern (the analysis)
-// and the shortest way from one position to another (the solver).
+// Searching the positions a board reaches by play: breadth-first from its pattern (the analysis),
+// the shortest way from one position to another (the exact solver) and a way back from any
+// position (FindWayBack).
 //
 // A position is what SamePattern compares: the tiles of the board's cells and the link list.
 // A move is one drag step: MoveStep calls of MoveTile(x, y, d) with the same arguments, as test
 // mode makes them; a step that leaves the pattern as it was is no move. Plain C++, no Qt; the
 // engine runs with Scrambling on and no host.
+//
+// Every search takes a copy of what it needs and touches no shared state, so a window runs it on
+// a worker thread: TSearchLimits::Progress reports from that thread (positions so far, about ten
+// times a second), TSearchLimits::Cancel (an atomic the window sets) stops it at the next
+// position with TSearchEnd::Cancelled. For instance, the next move back in a test:
+//
+//     std::atomic<bool> cancel{false};
+//     TSearchLimits limits;                 // 2,000,000 positions a search
+//     limits.Cancel = &cancel;
+//     limits.Progress = [&](const TSearchProgress& p) { /* post p.Positions to the window */ };
+//     const TWayBack w = FindWayBack(board, testPattern, limits); // board: its own pattern
+//     if (w.Found && !w.Moves.empty()) { /* w.Moves[0]: the tile (X, Y) and direction D of
+//                                           the next drag step; w.Moves, the whole way */ }
+//
+// and the analysis of a board: TBoardAnalyser(board).Run(limits) gives a TAnalysis with all the
+// figures (positions, complete or not, dead ends with an example, longest way back, scramble
+// distances).
 #pragma once
 
 #include "UnitEngine.h"
@@ -35,6 +53,11 @@ struct TSearchProgress {
 struct TSearchLimits {
     uint64_t MaxPositions = 2000000; // stored positions, both directions together
     double MaxSeconds = 0;           // 0 for no time limit
+    // Moves the analysis keeps to follow ways back exactly (8 bytes each); beyond them it plays
+    // the moves again to find which positions get back (no longest way back then).
+    uint64_t MaxKeptMoves = uint64_t(1) << 22;
+    // Threads the analysis expands positions on: 1, or 2 where the machine has a second core.
+    int Threads = 2;
     // Called on the searching thread about ten times a second.
     std::function<void(const TSearchProgress&)> Progress;
     // May be set from any thread; the search stops at the next position.
@@ -73,13 +96,15 @@ class TPositionCodec {
 };
 
 // A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks
-// (ids are dense, in insertion order), the table holds 32-bit ids with 32 bits of hash and
-// doubles when it is 70 % full. Each position also carries one word for the search.
+// (ids are dense, in insertion order), the table holds 32-bit slots (28 bits of id, 4 of hash)
+// and doubles when it is 70 % full. Each position may also carry one word for the search.
 class TPositionSet {
   public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
+    static constexpr uint32_t kMaxPositions = (uint32_t(1) << 28) - 2; // more throw length_error
 
-    explicit TPositionSet(int words);
+    // Without `data` positions carry no word for the search, and Data must not be called.
+    explicit TPositionSet(int words, bool data = true);
     static uint64_t Hash(const uint64_t* key, int words);
 
     uint32_t Size() const { return Count; }
@@ -98,10 +123,10 @@ class TPositionSet {
     uint64_t* Slot(uint32_t id) const;
     void Grow();
 
-    int Words;
+    int Words, DataWords;
     uint32_t Count = 0;
-    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // (Words + 1) words a position
-    std::vector<uint64_t> Table;                     // (hash >> 32) << 32 | (id + 1); 0 empty
+    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Words + DataWords words a position
+    std::vector<uint32_t> Table;                     // hash tag | (id + 1); 0 empty
     uint64_t Mask;
 };
 
@@ -109,6 +134,17 @@ class TPositionSet {
 // without links, jump pairs and turns, where a move is a push along a straight row that the last
 // tile of the row pushes back.
 bool MovesReversibleByConstruction(const TBoardRecord& b);
+
+// How many moves back the game's own scramble leaves a board, over seeds 1..Seeds, sorted with
+// the scrambles whose way back the search does not know last.
+struct TScrambleDistances {
+    int Seeds = 0; // 0 when the board cannot be scrambled (or the analysis was cancelled)
+    // Least, lower median and most moves back; -1 where that scramble's way back is unknown
+    // (beyond a cut search, or none at all on a complete one).
+    int Least = -1, Median = -1, Most = -1;
+};
+
+inline constexpr int kScrambleDistanceSeeds = 100;
 
 struct TAnalysis {
     TSearchEnd End = TSearchEnd::Complete;
@@ -124,6 +160,7 @@ struct TAnalysis {
     int Diameter = -1; // most moves any reachable position needs to get back; -1 unknown
     size_t Bytes = 0;  // memory held by the search
     double Seconds = 0;
+    TScrambleDistances ScrambleDistance; // seeds 1..kScrambleDistanceSeeds
 
     bool Complete() const { return End == TSearchEnd::Complete; }
 };
@@ -141,6 +178,9 @@ class TBoardAnalyser {
     // reached, cannot get back, or the search cannot tell. Exact when the search was complete or
     // the board has no links, jump pairs or turns; otherwise the way back the search knows.
     int DistanceBack(const TPattern& p) const;
+    // After Run: how far the game's scramble of seeds 1..kScrambleDistanceSeeds leaves the board,
+    // by DistanceBack. Run fills TAnalysis::ScrambleDistance with it; empty when cancelled.
+    TScrambleDistances ScrambleDistances(const std::atomic<bool>* cancel = nullptr) const;
 
   private:
     struct TImpl;
@@ -151,8 +191,10 @@ struct TSolution {
     TSearchEnd End = TSearchEnd::Complete; // Complete: the answer below is final
     bool Found = false;
     int Steps = 0;                  // drag steps
+    std::vector<TSearchMove> Moves; // one a drag step: its tile and direction
     std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
     bool Bidirectional = false;
+    int LowerBound = 0; // no way back takes fewer drag steps (the layers searched)
     uint64_t Positions = 0;
     uint64_t Expanded = 0;
     uint64_t MoveTileCalls = 0;
@@ -163,5 +205,37 @@ struct TSolution {
 // The fewest drag steps that bring `from` (on b's cells and elements) to b's own pattern.
 // Bidirectional where every move met has a move back, plain breadth-first from `from` otherwise.
 TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits);
+
+struct TWayBackOptions {
+    // Stored positions the exact search may use before the guided search takes over.
+    uint64_t ExactPositions = 5000;
+    bool ExactOnly = false; // the fewest steps or nothing
+    // Weight of the tile distances against the steps made, in quarters: 4 is plain A* over an
+    // estimate that may overshoot; more finds a way sooner and longer.
+    int Weight4 = 20;
+};
+
+struct TWayBack {
+    TSearchEnd End = TSearchEnd::Complete; // Complete: found, or shown that there is no way
+    bool Found = false;
+    bool Optimal = false;           // no way back is shorter
+    int Steps = 0;                  // drag steps
+    std::vector<TSearchMove> Moves; // one a drag step: its tile and direction
+    std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
+    int LowerBound = 0;             // no way back takes fewer drag steps
+    uint64_t Positions = 0;         // stored by both searches together
+    uint64_t MoveTileCalls = 0;
+    size_t Bytes = 0; // the most memory either search held
+    double Seconds = 0;
+};
+
+// A way from `from` (on b's cells and elements) back to b's own pattern. The exact search of
+// SolvePosition runs first on options.ExactPositions stored positions; when that does not settle
+// it, a best-first search guided by each tile's distance to a cell of its code (through jump
+// pairs and turns) finds a way that may be longer than the shortest. limits.MaxPositions bounds
+// the positions each search holds (the first is freed before the second starts), MaxSeconds the
+// time of both together; Progress and Cancel work as for the other searches.
+TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits,
+                     const TWayBackOptions& options = {});
 
 } // namespace quindelo

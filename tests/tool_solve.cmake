@@ -54,9 +54,31 @@ run(0 out move ${WORK}/Corridor.BRD 2,2,2 3,2,2 4,2,2 --out ${WORK}/Far.BRD)
 stdout(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Far.BRD)
 expect_eq("${out}" "5,2,1\n4,2,1\n3,2,1\n")
 run(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Far.BRD --json)
-expect_in("${out}" "{\"found\":true,\"complete\":true,\"steps\":3,\"moves\":[[5,2,1],[4,2,1],[3,2,1]],\"positions\":")
+expect_in("${out}" "{\"moves\":[[5,2,1],[4,2,1],[3,2,1]],\"length\":3,\"optimal\":true,\"lowerBound\":3,\"positions\":")
+run(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Far.BRD --json --optimal)
+expect_in("${out}" "{\"moves\":[[5,2,1],[4,2,1],[3,2,1]],\"length\":3,\"optimal\":true,\"lowerBound\":3,\"positions\":")
 run(3 out solve ${WORK}/Corridor.BRD --from ${WORK}/Far.BRD --max-positions 2)
 expect_eq("${out}" "Search limit reached.\n")
+
+# A board that shows its pattern already: nothing to print, and move takes the empty answer.
+run(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Corridor.BRD)
+expect_eq("${out}" "")
+run(0 out solve ${WORK}/Corridor.BRD --from ${WORK}/Corridor.BRD --json)
+expect_eq("${out}" "{\"moves\":[],\"length\":0,\"optimal\":true,\"lowerBound\":0,\"positions\":1}\n")
+replays_to(${WORK}/Corridor.BRD ${WORK}/Corridor.BRD "")
+
+# Eight tiles in a 3 x 3 field, scrambled further than the exact search looks in 500 positions:
+# a way back that may not be the shortest, never shorter than the bound it states, and it replays.
+board(eight "#####" "#ABC#" "#DEF#" "#GH.#" "#####")
+write_record("${eight}" ${WORK}/Eight.BRD)
+run(0 out scramble ${WORK}/Eight.BRD --seed 5 --out ${WORK}/Eight5.BRD)
+stdout(0 out solve ${WORK}/Eight.BRD --from ${WORK}/Eight5.BRD --max-positions 500)
+replays_to(${WORK}/Eight5.BRD ${WORK}/Eight.BRD "${out}")
+run(0 json solve ${WORK}/Eight.BRD --seed 5 --max-positions 500 --json)
+string(REGEX MATCH "\"length\":([0-9]+),\"optimal\":(true|false),\"lowerBound\":([0-9]+)," m "${json}")
+if(NOT m OR CMAKE_MATCH_1 LESS CMAKE_MATCH_3)
+  message(FATAL_ERROR "a length and a bound no greater expected:\n${json}")
+endif()
 
 # A row closed on itself by a jump pair, move step 2: each drag step turns it two cells, and the
 # answer lists both calls of the step.
@@ -88,7 +110,7 @@ run(0 out move ${WORK}/Shared.BRD 4,2,2 --out ${WORK}/Dead.BRD)
 run(1 out solve ${WORK}/Shared.BRD --from ${WORK}/Dead.BRD)
 expect_eq("${out}" "No solution.\n")
 run(1 out solve ${WORK}/Shared.BRD --from ${WORK}/Dead.BRD --json)
-expect_in("${out}" "{\"found\":false,\"complete\":true,\"steps\":null,\"moves\":null,")
+expect_in("${out}" "{\"moves\":null,\"length\":null,\"optimal\":false,\"lowerBound\":")
 expect_in("${out}" "\"message\":\"No solution.\"}")
 
 # Nothing to scramble, usage errors, a missing file.
@@ -97,6 +119,12 @@ expect_eq("${out}" "Unable to scramble the board.\n")
 run(2 out solve ${WORK}/Corridor.BRD)
 run(2 out solve ${WORK}/Corridor.BRD --seed 1 --from ${WORK}/Far.BRD)
 run(2 out solve ${WORK}/Corridor.BRD --seed x)
+# A search cut by its limit reports what it reached and exits 3.
+run(3 out analyse ${WORK}/Square.BRD --max-positions 5 --json)
+expect_in("${out}" "{\"positions\":5,\"complete\":false,")
+run(3 out analyse ${WORK}/Square.BRD --max-positions 5)
+expect_in("${out}" "Positions: 5, where the search limit cut the search")
+
 run(2 out analyse ${WORK}/Corridor.BRD --max-positions 0)
 run(2 out analyse)
 run(1 out analyse ${WORK}/Missing.BRD)

@@ -4,11 +4,13 @@
 #include "tools/make-assets/samples.h"
 
 #include "engine/Scramble.h"
+#include "engine/Solver.h"
 #include "model/check.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 using namespace quindelo;
@@ -95,4 +97,41 @@ TEST(SampleBoards, ElementsTakePartInMoves) {
     EXPECT_EQ(linked->Pattern.Tiles.At(5, 2), 14);
     EXPECT_EQ(linked->Pattern.Tiles.At(4, 2), 0) << Tiles(*linked);
     EXPECT_TRUE(LinkExists(*linked, 5, 2, 6, 2));
+}
+
+// The way back from the game's own scramble of each sample board: found, replayed call by call
+// onto the scrambled board it gives back the pattern, and never shorter than the bound it claims.
+TEST(SampleBoards, EveryScrambleHasAWayBackThatReplays) {
+    struct Case {
+        const char* file;
+        uint32_t seed;
+    };
+    const Case cases[] = {{"Round the Bend", 3},
+                          {"Round the Bend", 20},
+                          {"Jump Gates", 13},
+                          {"Linked Sunset", 15},
+                          {"Classic 24", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " seed " + std::to_string(c.seed));
+        const auto b = Sample(c.file);
+        ASSERT_TRUE(b);
+        auto scrambled = std::make_unique<TBoardRecord>(*b);
+        auto engine = std::make_unique<TEngine>();
+        engine->Scrambling = true;
+        std::mt19937 rng(c.seed);
+        ASSERT_TRUE(Scramble(*engine, *scrambled, rng).Finished);
+
+        TSearchLimits limits;
+        limits.MaxPositions = 2000000;
+        const TWayBack w = FindWayBack(*b, scrambled->Pattern, limits);
+        ASSERT_TRUE(w.Found);
+        EXPECT_EQ(w.End, TSearchEnd::Complete);
+        EXPECT_GE(w.Steps, w.LowerBound);
+        EXPECT_GT(w.LowerBound, 0);
+        EXPECT_EQ(w.Optimal, w.Steps == w.LowerBound);
+        EXPECT_EQ(int(w.Calls.size()), w.Steps); // move step 1
+        for (const TSearchMove& m : w.Calls)
+            ASSERT_TRUE(engine->MoveTile(*scrambled, m.X, m.Y, m.D)) << m.X << "," << m.Y << "," << m.D;
+        EXPECT_TRUE(SamePattern(scrambled->Pattern, b->Pattern)) << Tiles(*scrambled);
+    }
 }

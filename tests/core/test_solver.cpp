@@ -170,6 +170,14 @@ TEST(BoardAnalysis, AgreesWithBruteForceOnEveryElement) {
         }
         EXPECT_EQ(a.DeadEnds, dead);
         EXPECT_EQ(a.Diameter, farthest);
+
+        // Without the moves kept the dead ends are found by playing the moves again.
+        TSearchLimits noMoves;
+        noMoves.MaxKeptMoves = 0;
+        const TAnalysis replayed = TBoardAnalyser(*b).Run(noMoves);
+        EXPECT_EQ(replayed.DeadEnds, dead);
+        EXPECT_EQ(replayed.Undecided, 0);
+        EXPECT_EQ(replayed.DeadEndExample, a.DeadEndExample);
     }
 }
 
@@ -292,6 +300,96 @@ TEST(SolvePosition, SaysWhenThereIsNoWayOrTheSearchStopped) {
     EXPECT_EQ(analyser.Run(cancelled).End, TSearchEnd::Cancelled);
 }
 
+// The guided search alone (the exact one given a single position): a way back that replays,
+// never shorter than the shortest, with a bound that never exceeds it.
+TEST(FindWayBack, GuidedSearchFindsAWayThatReplays) {
+    struct Case {
+        const char* name;
+        const char* picture;
+        void (*elements)(TBoardRecord&);
+        std::vector<TSearchMove> scramble;
+    };
+    const Case cases[] = {
+        {"a 3 x 3 field",
+         "##### #ABC# #DE.# #FGH# #####",
+         [](TBoardRecord&) {},
+         {{4, 2, 4}, {3, 2, 2}, {2, 2, 2}, {2, 3, 3}, {3, 3, 1}, {4, 3, 1}, {4, 4, 3}, {3, 4, 2}}},
+        {"a jump pair through the wall",
+         "####### #AB#..# #C.#.D# #######",
+         [](TBoardRecord& b) { AddJump(b, 4, 2, 1, 4, 3, 2); },
+         {{3, 2, 2}, {2, 2, 2}, {2, 3, 3}}},
+        {"a turn at the corner of an island",
+         "###### #ABC.# #D##.# #E...# ######",
+         [](TBoardRecord& b) { AddTurn(b, 3, 3, CornerTopRight); },
+         {{4, 2, 2}, {3, 2, 2}, {2, 2, 2}, {2, 3, 3}, {2, 4, 3}}},
+        {"a linked pair",
+         "###### #AB..# #CD..# #....# ######",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); },
+         {{2, 2, 4}, {2, 4, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = BoardFromPicture(c.picture);
+        c.elements(*b);
+        const TPattern scrambled = After(*b, c.scramble);
+        const TSolution shortest = SolvePosition(*b, scrambled, TSearchLimits{});
+        ASSERT_TRUE(shortest.Found);
+
+        TWayBackOptions guided;
+        guided.ExactPositions = 1;
+        const TWayBack w = FindWayBack(*b, scrambled, TSearchLimits{}, guided);
+        ASSERT_TRUE(w.Found);
+        EXPECT_GE(w.Steps, shortest.Steps);
+        EXPECT_LE(w.LowerBound, shortest.Steps);
+        EXPECT_EQ(w.Optimal, w.Steps == w.LowerBound);
+        TBoardRecord replayed = *b;
+        replayed.Pattern = scrambled;
+        Replay(replayed, w.Calls);
+        EXPECT_TRUE(SamePattern(replayed.Pattern, b->Pattern));
+
+        // With room enough the exact search settles it alone.
+        const TWayBack exact = FindWayBack(*b, scrambled, TSearchLimits{});
+        EXPECT_TRUE(exact.Optimal);
+        EXPECT_EQ(exact.Steps, shortest.Steps);
+        EXPECT_EQ(exact.LowerBound, shortest.Steps);
+    }
+}
+
+TEST(FindWayBack, SaysWhenThereIsNothingToDoNoWayOrItStopped) {
+    const auto corridor = BoardFromPicture("####### #AB...# #######");
+    TWayBackOptions guided;
+    guided.ExactPositions = 1;
+
+    TWayBack w = FindWayBack(*corridor, corridor->Pattern, TSearchLimits{}, guided);
+    EXPECT_TRUE(w.Found);
+    EXPECT_TRUE(w.Optimal);
+    EXPECT_EQ(w.Steps, 0);
+    EXPECT_TRUE(w.Calls.empty());
+
+    // Tiles in a corridor never pass each other: both searches run out of positions.
+    TPattern swapped = corridor->Pattern;
+    swapped.Tiles.Set(2, 2, 2);
+    swapped.Tiles.Set(3, 2, 1);
+    w = FindWayBack(*corridor, swapped, TSearchLimits{}, guided);
+    EXPECT_EQ(w.End, TSearchEnd::Complete);
+    EXPECT_FALSE(w.Found);
+
+    const TPattern far = After(*corridor, {{3, 2, 2}, {4, 2, 2}, {5, 2, 2}, {2, 2, 2}, {3, 2, 2}, {4, 2, 2}});
+    TSearchLimits few;
+    few.MaxPositions = 3;
+    w = FindWayBack(*corridor, far, few, guided);
+    EXPECT_EQ(w.End, TSearchEnd::PositionLimit);
+    EXPECT_FALSE(w.Found);
+    EXPECT_LE(w.Positions, 2u + 3u); // both ends of the exact search, then the guided one's
+
+    std::atomic<bool> cancel{true};
+    TSearchLimits cancelled;
+    cancelled.Cancel = &cancel;
+    w = FindWayBack(*corridor, far, cancelled, guided);
+    EXPECT_EQ(w.End, TSearchEnd::Cancelled);
+    EXPECT_FALSE(w.Found);
+}
+
 TEST(BoardAnalysis, ACutSearchKnowsOnlyWhatItReached) {
     const auto b = BoardFromPicture("####### #ABC..# #.....# #.....# #######");
     TBoardAnalyser analyser(*b);
@@ -305,6 +403,26 @@ TEST(BoardAnalysis, ACutSearchKnowsOnlyWhatItReached) {
     EXPECT_EQ(a.DeadEnds, 0) << "pushes without elements always go back";
     EXPECT_EQ(analyser.DistanceBack(b->Pattern), 0);
     EXPECT_EQ(analyser.DistanceBack(After(*b, {{4, 2, 4}})), 1);
+}
+
+// With one-way moves, a cut search tells dead ends from positions whose way back may lie beyond
+// the cut the same whether it keeps the moves or plays them again.
+TEST(BoardAnalysis, ACutSearchSortsOneWayPositionsWithOrWithoutTheMovesKept) {
+    // The tile on top leaves its middle cell through one jump pair and never comes back; the one
+    // below slides along its row.
+    auto b = BoardFromPicture("####### #.#A#.# #B....# #######");
+    AddJump(*b, 5, 2, 1, 3, 2, 1);
+    AddJump(*b, 3, 2, 1, 5, 2, 2);
+    for (uint64_t cut : {4u, 8u, 12u}) {
+        SCOPED_TRACE(cut);
+        TSearchLimits kept, replayed;
+        kept.MaxPositions = replayed.MaxPositions = cut;
+        replayed.MaxKeptMoves = 0;
+        const TAnalysis a = TBoardAnalyser(*b).Run(kept), r = TBoardAnalyser(*b).Run(replayed);
+        EXPECT_EQ(r.DeadEnds, a.DeadEnds);
+        EXPECT_EQ(r.Undecided, a.Undecided);
+        EXPECT_GT(a.Undecided, 0);
+    }
 }
 
 TEST(PositionSet, KeepsIdsAndDataWhileItGrows) {

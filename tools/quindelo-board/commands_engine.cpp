@@ -105,7 +105,9 @@ std::string Readable(const Triple& m, bool result, const RecordingHost& h) {
 
 int RunMove(const Args& args) {
     const ParsedArgs p = ParseArgs(args, {"--out"}, {"--json"});
-    if (p.positional.size() < 2) throw UsageError("move needs a board file and at least one X,Y,D");
+    // No moves at all copies the board: what a solve of a board showing its pattern hands over.
+    if (p.positional.empty() || (p.positional.size() < 2 && !p.Value("--out")))
+        throw UsageError("move needs a board file and at least one X,Y,D or --out");
     std::vector<Triple> moves;
     for (size_t i = 1; i < p.positional.size(); ++i)
         moves.push_back(ParseMove(p.positional[i]));

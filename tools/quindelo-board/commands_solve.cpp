@@ -17,16 +17,15 @@ namespace quindelo::tool {
 namespace {
 
 constexpr uint64_t kDefaultMaxPositions = 2000000;
-constexpr int kScrambleSeeds = 100; // seeds 1..100
-constexpr int64_t kNoWayBack = std::numeric_limits<int64_t>::max();
 
 uint64_t ParseMaxPositions(const ParsedArgs& p) {
     const auto text = p.Value("--max-positions");
     if (!text) return kDefaultMaxPositions;
     uint64_t n = 0;
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 || n > 4000000000u)
-        throw UsageError("--max-positions takes a whole number 1..4000000000");
+    if (ec != std::errc() || end != text->data() + text->size() || text->empty() || n < 1 ||
+        n > TPositionSet::kMaxPositions)
+        throw UsageError("--max-positions takes a whole number 1..268435454");
     return n;
 }
 
@@ -36,18 +35,6 @@ uint32_t ParseSeed(const std::string& text) {
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         throw UsageError("--seed takes a whole number 0..4294967295");
     return seed;
-}
-
-// The pattern `scramble --seed N` writes: the same engine settings, the same generator.
-bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out) {
-    auto copy = std::make_unique<TBoardRecord>(b);
-    auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
-    if (!CanScramble(*engine, *copy)) return false;
-    std::mt19937 rng(seed);
-    Scramble(*engine, *copy, rng);
-    out = copy->Pattern;
-    return true;
 }
 
 std::string MoveText(const TSearchMove& m) {
@@ -78,20 +65,8 @@ int RunAnalyse(const Args& args) {
     TBoardAnalyser analyser(*b);
     const TAnalysis a = analyser.Run(limits);
 
-    // How far the game's own scramble leaves the board; -1 (unknown) sorts last.
-    std::vector<int64_t> distances;
-    for (int seed = 1; seed <= kScrambleSeeds; ++seed) {
-        TPattern scrambled;
-        if (!ScrambledPattern(*b, uint32_t(seed), scrambled)) break;
-        const int d = analyser.DistanceBack(scrambled);
-        distances.push_back(d < 0 ? kNoWayBack : d);
-    }
-    std::sort(distances.begin(), distances.end());
-    auto stat = [&](size_t i) -> int64_t {
-        return distances.empty() || distances[i] == kNoWayBack ? -1 : distances[i];
-    };
-    const int64_t low = stat(0), median = stat(distances.empty() ? 0 : (distances.size() - 1) / 2),
-                  high = stat(distances.empty() ? 0 : distances.size() - 1);
+    const TScrambleDistances& sd = a.ScrambleDistance;
+    const int64_t low = sd.Least, median = sd.Median, high = sd.Most;
     const double perPosition = a.Expanded ? double(a.Moves) / double(a.Expanded) : 0.0;
     char perText[32];
     std::snprintf(perText, sizeof perText, "%.2f", perPosition);
@@ -103,8 +78,8 @@ int RunAnalyse(const Args& args) {
                   << ",\"diameter\":" << NumberOrNull(a.Diameter)
                   << ",\"scrambleDistance\":{\"min\":" << NumberOrNull(low)
                   << ",\"median\":" << NumberOrNull(median) << ",\"max\":" << NumberOrNull(high)
-                  << ",\"seeds\":" << distances.size() << "}}\n";
-        return 0;
+                  << ",\"seeds\":" << sd.Seeds << "}}\n";
+        return a.Complete() ? 0 : 3;
     }
 
     std::ostringstream out;
@@ -140,27 +115,30 @@ int RunAnalyse(const Args& args) {
         out << "Longest way back: unknown, too many moves to follow back\n";
     else
         out << "Longest way back: unknown, the search is not complete\n";
-    if (distances.empty()) {
+    if (sd.Seeds == 0) {
         out << "Scramble distance: none, the board cannot be scrambled\n";
     } else {
         // Past the cut, or on a complete search no way back at all.
         const std::string none = a.Complete() ? "no way back" : "beyond the search";
         auto text = [&](int64_t n) { return n < 0 ? none : std::to_string(n); };
-        out << "Scramble distance over " << distances.size() << " seeds: min " << text(low) << ", median "
+        out << "Scramble distance over " << sd.Seeds << " seeds: min " << text(low) << ", median "
             << text(median) << ", max " << text(high) << "\n";
     }
     std::cout << out.str();
-    return 0;
+    // What was found is printed all the same; the status tells a script the limit cut it.
+    return a.Complete() ? 0 : 3;
 }
 
 int RunSolve(const Args& args) {
-    const ParsedArgs p = ParseArgs(args, {"--seed", "--from", "--max-positions"}, {"--json"});
+    const ParsedArgs p = ParseArgs(args, {"--seed", "--from", "--max-positions"}, {"--json", "--optimal"});
     if (p.positional.size() != 1) throw UsageError("solve takes exactly one board file");
     const auto seedText = p.Value("--seed");
     const auto from = p.Value("--from");
     if (bool(seedText) == bool(from)) throw UsageError("solve needs either --seed N or --from OTHER.BRD");
     TSearchLimits limits;
     limits.MaxPositions = ParseMaxPositions(p);
+    TWayBackOptions options;
+    options.ExactOnly = p.Has("--optimal");
     const uint32_t seed = seedText ? ParseSeed(*seedText) : 0;
     const bool json = p.Has("--json");
 
@@ -176,31 +154,32 @@ int RunSolve(const Args& args) {
         return 1;
     }
 
-    const TSolution s = SolvePosition(*b, start, limits);
-    const bool complete = s.End == TSearchEnd::Complete;
-    const char* message = s.Found ? "" : complete ? "No solution." : "Search limit reached.";
+    const TWayBack w = FindWayBack(*b, start, limits, options);
+    const bool complete = w.End == TSearchEnd::Complete;
+    const char* message = w.Found ? "" : complete ? "No solution." : "Search limit reached.";
     if (json) {
-        std::cout << "{\"found\":" << (s.Found ? "true" : "false")
-                  << ",\"complete\":" << (complete ? "true" : "false")
-                  << ",\"steps\":" << (s.Found ? std::to_string(s.Steps) : "null")
-                  << ",\"moves\":" << (s.Found ? MovesJson(s.Calls) : "null")
-                  << ",\"positions\":" << s.Positions
-                  << ",\"bidirectional\":" << (s.Bidirectional ? "true" : "false");
-        if (!s.Found) std::cout << ",\"message\":" << JsonString(message);
+        std::cout << "{\"moves\":" << (w.Found ? MovesJson(w.Calls) : "null")
+                  << ",\"length\":" << (w.Found ? std::to_string(w.Steps) : "null")
+                  << ",\"optimal\":" << (w.Optimal ? "true" : "false") << ",\"lowerBound\":" << w.LowerBound
+                  << ",\"positions\":" << w.Positions;
+        if (!w.Found) std::cout << ",\"message\":" << JsonString(message);
         std::cout << "}\n";
-    } else if (s.Found) {
-        // The moves alone on standard output, so that they can be handed to move as they stand.
+    } else if (w.Found) {
+        // The moves alone on standard output, so that they can be handed to move as they stand;
+        // nothing at all when the board shows its pattern already.
         std::ostringstream out;
-        for (const TSearchMove& m : s.Calls)
+        for (const TSearchMove& m : w.Calls)
             out << MoveText(m) << "\n";
         std::cout << out.str();
-        std::cerr << s.Steps << " move" << (s.Steps == 1 ? "" : "s") << " back to the board's pattern ("
-                  << (s.Bidirectional ? "bidirectional" : "breadth-first") << " search, " << s.Positions
-                  << " positions)\n";
+        if (w.Steps > 0)
+            std::cerr << w.Steps << " move" << (w.Steps == 1 ? "" : "s") << " back to the board's pattern, "
+                      << (w.Optimal ? "the fewest there are"
+                                    : "at least " + std::to_string(w.LowerBound) + " needed")
+                      << " (" << w.Positions << " positions searched)\n";
     } else {
         std::cout << message << "\n";
     }
-    return s.Found ? 0 : complete ? 1 : 3;
+    return w.Found ? 0 : complete ? 1 : 3;
 }
 
 } // namespace quindelo::tool

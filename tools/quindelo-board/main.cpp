@@ -16,15 +16,15 @@ constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
   check BOARD.BRD [--json]            list what is wrong with a board (exit 1 if anything)
   normalise BOARD.BRD --out OUT.BRD   restore the board's invariants and write it
   convert FILE.BRD [--out OUT.BRD]    convert an old-format (15736-byte) board file
-  move BOARD.BRD [--out OUT.BRD] [--json] X,Y,D [X,Y,D ...]
+  move BOARD.BRD [--out OUT.BRD] [--json] [X,Y,D ...]
                                       play moves with the game's sliding rules
   scramble BOARD.BRD --seed N --out OUT.BRD [--json]
                                       shuffle the board by random legal moves
   analyse BOARD.BRD [--max-positions N] [--json]
                                       search every position play reaches: dead ends, longest
                                       way back, how far the scramble goes
-  solve BOARD.BRD (--seed N | --from OTHER.BRD) [--max-positions N] [--json]
-                                      the fewest moves from the scrambled board back to its pattern
+  solve BOARD.BRD (--seed N | --from OTHER.BRD) [--max-positions N] [--optimal] [--json]
+                                      a way from the scrambled board back to its pattern
   render BOARD.BRD --out OUT.png [--app-folder DIR] [--graphics NAME] [--tiles NAME] [--test-mode]
                                       draw the board as a PNG picture
   --help                              print this text
