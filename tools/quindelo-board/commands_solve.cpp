@@ -2,14 +2,11 @@
 // Commands that search the positions of a board: analyse, solve.
 #include "tool.h"
 
-#include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/BoardStudy.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 #include <sstream>
 
 namespace quindelo::tool {
@@ -17,8 +14,6 @@ namespace quindelo::tool {
 namespace {
 
 constexpr uint64_t kDefaultMaxPositions = 2000000;
-constexpr int kScrambleSeeds = 100; // seeds 1..100
-constexpr int64_t kNoWayBack = std::numeric_limits<int64_t>::max();
 
 uint64_t ParseMaxPositions(const ParsedArgs& p) {
     const auto text = p.Value("--max-positions");
@@ -36,18 +31,6 @@ uint32_t ParseSeed(const std::string& text) {
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         throw UsageError("--seed takes a whole number 0..4294967295");
     return seed;
-}
-
-// The pattern `scramble --seed N` writes: the same engine settings, the same generator.
-bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out) {
-    auto copy = std::make_unique<TBoardRecord>(b);
-    auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
-    if (!CanScramble(*engine, *copy)) return false;
-    std::mt19937 rng(seed);
-    Scramble(*engine, *copy, rng);
-    out = copy->Pattern;
-    return true;
 }
 
 std::string MoveText(const TSearchMove& m) {
@@ -75,23 +58,9 @@ int RunAnalyse(const Args& args) {
     const bool json = p.Has("--json");
     auto b = LoadBoard(p.positional[0]);
 
-    TBoardAnalyser analyser(*b);
-    const TAnalysis a = analyser.Run(limits);
-
-    // How far the game's own scramble leaves the board; -1 (unknown) sorts last.
-    std::vector<int64_t> distances;
-    for (int seed = 1; seed <= kScrambleSeeds; ++seed) {
-        TPattern scrambled;
-        if (!ScrambledPattern(*b, uint32_t(seed), scrambled)) break;
-        const int d = analyser.DistanceBack(scrambled);
-        distances.push_back(d < 0 ? kNoWayBack : d);
-    }
-    std::sort(distances.begin(), distances.end());
-    auto stat = [&](size_t i) -> int64_t {
-        return distances.empty() || distances[i] == kNoWayBack ? -1 : distances[i];
-    };
-    const int64_t low = stat(0), median = stat(distances.empty() ? 0 : (distances.size() - 1) / 2),
-                  high = stat(distances.empty() ? 0 : distances.size() - 1);
+    const TBoardStudy study = StudyBoard(*b, limits);
+    const TAnalysis& a = study.Analysis;
+    const int64_t low = study.Scramble.Least, median = study.Scramble.Median, high = study.Scramble.Most;
     const double perPosition = a.Expanded ? double(a.Moves) / double(a.Expanded) : 0.0;
     char perText[32];
     std::snprintf(perText, sizeof perText, "%.2f", perPosition);
@@ -103,7 +72,7 @@ int RunAnalyse(const Args& args) {
                   << ",\"diameter\":" << NumberOrNull(a.Diameter)
                   << ",\"scrambleDistance\":{\"min\":" << NumberOrNull(low)
                   << ",\"median\":" << NumberOrNull(median) << ",\"max\":" << NumberOrNull(high)
-                  << ",\"seeds\":" << distances.size() << "}}\n";
+                  << ",\"seeds\":" << study.Scramble.Seeds << "}}\n";
         return 0;
     }
 
@@ -140,13 +109,13 @@ int RunAnalyse(const Args& args) {
         out << "Longest way back: unknown, too many moves to follow back\n";
     else
         out << "Longest way back: unknown, the search is not complete\n";
-    if (distances.empty()) {
+    if (study.Scramble.Seeds == 0) {
         out << "Scramble distance: none, the board cannot be scrambled\n";
     } else {
         // Past the cut, or on a complete search no way back at all.
         const std::string none = a.Complete() ? "no way back" : "beyond the search";
         auto text = [&](int64_t n) { return n < 0 ? none : std::to_string(n); };
-        out << "Scramble distance over " << distances.size() << " seeds: min " << text(low) << ", median "
+        out << "Scramble distance over " << study.Scramble.Seeds << " seeds: min " << text(low) << ", median "
             << text(median) << ", max " << text(high) << "\n";
     }
     std::cout << out.str();
