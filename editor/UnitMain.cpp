@@ -2,6 +2,7 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "UnitAnalysis.h"
 #include "UnitDisplace.h"
 #include "UnitSize.h"
 #include "UnitStep.h"
@@ -121,6 +122,8 @@ void TFormMain::CreateDialogs() {
     formSkin_ = new TFormSkin(*this);
     formSavePat_ = new TFormSavePat(*this);
     formOpenPat_ = new TFormOpenPat(*this);
+    formAnalysis_ = new TFormAnalysis(*this);
+    formAnalysis_->StartTestAt = [this](const TPattern& p) { testPlay_.Start(&p); };
     ShowPenImage();
 }
 
@@ -549,6 +552,10 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
 
 void TFormMain::MenuTestClick() {
     testPlay_.Start();
+}
+
+void TFormMain::MenuAnalyseClick() {
+    formAnalysis_->Analyse();
 }
 
 void TFormMain::EndTest() {

@@ -37,6 +37,7 @@ namespace quindelo {
 class TBoardImage;
 class TASLink;
 class TFormAbout;
+class TFormAnalysis;
 class TFormDisplace;
 class TFormSkin;
 class TFormSound;
@@ -142,6 +143,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void MenuHighlightClick();
     void MenuInvalidationsClick();
     void MenuTestClick();
+    void MenuAnalyseClick();
     void ToolButtonSingleTileClick();
     void ToolButtonLinkTileClick();
     void ToolButtonPicTileClick();
@@ -189,6 +191,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormSound* FormSound() const { return formSound_; }
     TFormAbout* FormAbout() const { return formAbout_; }
     TFormSkin* FormSkin() const { return formSkin_; }
+    TFormAnalysis* FormAnalysis() const { return formAnalysis_; }
+    TTestPlay& TestPlay() { return testPlay_; }
     TRecovery& Recovery() { return recovery_; }
     QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
 
@@ -254,6 +258,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormTiles* formTiles_ = nullptr;
     TFormSavePat* formSavePat_ = nullptr;
     TFormOpenPat* formOpenPat_ = nullptr;
+    TFormAnalysis* formAnalysis_ = nullptr;
     bool maximising_ = false;
     TCellPen cellPen_{*this};
     TLinkPen linkPen_{*this};

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "SearchTask.h"
+
+#include <QMetaObject>
+
+namespace quindelo {
+
+TSearchTask::~TSearchTask() {
+    Drop();
+    Join();
+}
+
+void TSearchTask::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void TSearchTask::Start(std::function<TDelivery(const TPost& post)> work) {
+    Drop();
+    Join();
+    cancel_ = false;
+    const uint64_t run = ++runs_;
+    wanted_ = run;
+    running_ = true;
+    // Calls queued on this object are discarded with it; the destructor joins the worker first,
+    // so no call can be queued on a destroyed object.
+    auto post = [this, run](TDelivery f) {
+        QMetaObject::invokeMethod(
+            this, [this, run, f = std::move(f)] {
+                if (wanted_ == run) f();
+            },
+            Qt::QueuedConnection);
+    };
+    thread_ = std::thread([this, run, work = std::move(work), post] {
+        TDelivery done = work(post);
+        QMetaObject::invokeMethod(
+            this, [this, run, done = std::move(done)] {
+                if (wanted_ != run) return;
+                running_ = false;
+                wanted_ = 0;
+                if (done) done();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TSearchTask::Cancel() {
+    cancel_ = true;
+}
+
+void TSearchTask::Drop() {
+    cancel_ = true;
+    wanted_ = 0;
+    running_ = false;
+}
+
+} // namespace quindelo
