@@ -38,7 +38,6 @@ QString Positions(int64_t n) {
 QLabel* ValueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -48,15 +47,16 @@ QLabel* ValueLabel(const char* name, QWidget* parent) {
 TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Board Analysis"), host_(host) {
     // The editor stays usable while the search runs.
     setModal(false);
-    setMinimumWidth(440);
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setMinimumWidth(420);
     LabelPositions = ValueLabel("LabelPositions", this);
     LabelDeadEnds = ValueLabel("LabelDeadEnds", this);
     LabelLongest = ValueLabel("LabelLongest", this);
     LabelScramble = ValueLabel("LabelScramble", this);
     LabelNote = ValueLabel("LabelNote", this);
+    LabelNote->setWordWrap(true);
     ButtonShow = new QPushButton("&Show", this);
     ButtonShow->setObjectName("ButtonShow");
     ButtonShow->setToolTip("Start a test in the nearest dead end");
@@ -121,6 +121,7 @@ void TFormAnalysis::Start() {
     ButtonShow->setEnabled(false);
     ButtonCancel->setEnabled(true);
     ButtonClose->setDefault(true);
+    adjustSize();
 
     auto board = std::make_shared<const TBoardRecord>(*board_);
     TSearchLimits limits;
@@ -167,16 +168,15 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
     QString dead;
     if (a.DeadEnds < 0) {
         dead = a.End == TSearchEnd::Cancelled ? "unknown"
-                                              : "unknown: some moves cannot be undone, and the search could not "
+                                              : "unknown: some moves cannot be undone,\nand the search could not "
                                                 "follow them all back";
     } else if (a.DeadEnds == 0 && a.Undecided == 0) {
-        dead = "none: every position reached can get back to the pattern";
+        dead = "none: every position reached can get back";
     } else {
         dead = a.DeadEnds == 0 ? QString("none found")
                                : Positions(a.DeadEnds) + " cannot get back to the pattern";
-        if (a.Undecided > 0) dead += "; " + QString::number(a.Undecided) + " may get back only beyond the cut";
-        if (!a.DeadEndExample.empty())
-            dead += "; the nearest is " + Moves(a.DeadEndSteps) + " from the pattern";
+        if (a.Undecided > 0) dead += ",\n" + QString::number(a.Undecided) + " may get back only beyond the cut";
+        if (!a.DeadEndExample.empty()) dead += ",\nthe nearest " + Moves(a.DeadEndSteps) + " from the pattern";
     }
     LabelDeadEnds->setText(dead);
     ButtonShow->setEnabled(!a.DeadEndExample.empty());
@@ -190,10 +190,14 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
         LabelScramble->setText(a.End == TSearchEnd::Cancelled ? "unknown" : "none: the board cannot be scrambled");
     } else {
         const QString none = a.Complete() ? "no way back" : "beyond the search";
-        auto text = [&](int64_t m) { return m < 0 ? none : QString::number(m); };
-        LabelScramble->setText(QString("least %1, median %2, most %3 moves back, over %4 scrambles")
-                                   .arg(text(s.Least), text(s.Median), text(s.Most))
-                                   .arg(s.Seeds));
+        if (s.Least < 0) {
+            LabelScramble->setText(QString("%1 for all %2 scrambles").arg(none).arg(s.Seeds));
+        } else {
+            auto text = [&](int64_t m) { return m < 0 ? none : QString::number(m); };
+            LabelScramble->setText(QString("least %1, median %2, most %3 moves back (%4 scrambles)")
+                                       .arg(text(s.Least), text(s.Median), text(s.Most))
+                                       .arg(s.Seeds));
+        }
     }
     LabelNote->setText(a.Complete() ? QString()
                                     : a.End == TSearchEnd::Cancelled
@@ -201,6 +205,7 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
                                         : QString("The board has more positions than the search keeps (%1); what "
                                                   "lies beyond is not known.")
                                               .arg(SearchLimit));
+    adjustSize();
 }
 
 void TFormAnalysis::ButtonCancelClick() {

@@ -136,9 +136,9 @@ TEST(BoardAnalysis, RoundTheBendIsSearchedCompletelyOffTheWindowsThread) {
 
     ASSERT_NE(a.Result(), nullptr);
     EXPECT_EQ(a.LabelPositions->text(), "1680, every one play reaches");
-    EXPECT_EQ(a.LabelDeadEnds->text(), "none: every position reached can get back to the pattern");
+    EXPECT_EQ(a.LabelDeadEnds->text(), "none: every position reached can get back");
     EXPECT_EQ(a.LabelLongest->text(), "9 moves");
-    EXPECT_EQ(a.LabelScramble->text(), "least 1, median 4, most 9 moves back, over 100 scrambles");
+    EXPECT_EQ(a.LabelScramble->text(), "least 1, median 4, most 9 moves back (100 scrambles)");
     EXPECT_FALSE(a.ButtonShow->isEnabled());
     EXPECT_FALSE(a.ButtonCancel->isEnabled());
 
@@ -150,6 +150,19 @@ TEST(BoardAnalysis, RoundTheBendIsSearchedCompletelyOffTheWindowsThread) {
     EXPECT_FALSE(a.Searching());
     EXPECT_EQ(a.Result(), before);
     e.ExpectUntouched(bytes, pattern);
+}
+
+TEST(BoardAnalysis, ACutSearchSaysWhatItCannotKnow) {
+    Editor e(*Sample("Classic 24"));
+    TFormAnalysis& a = e.Analysis();
+    a.SearchLimit = 2000;
+    e.Analyse();
+    EXPECT_EQ(a.LabelPositions->text(), "2000, where the search limit cut the search");
+    EXPECT_EQ(a.LabelDeadEnds->text(), "none: every position reached can get back");
+    EXPECT_EQ(a.LabelLongest->text(), "unknown: the search is not complete");
+    EXPECT_EQ(a.LabelScramble->text(), "beyond the search for all 100 scrambles");
+    EXPECT_EQ(a.LabelNote->text(),
+              "The board has more positions than the search keeps (2000); what lies beyond is not known.");
 }
 
 TEST(BoardAnalysis, CancelStopsTheSearchAndCloseForgetsIt) {
@@ -185,8 +198,8 @@ TEST(BoardAnalysis, ShowStartsATestInTheDeadEnd) {
     const TPattern pattern = e.Board().Pattern;
     TFormAnalysis& a = e.Analysis();
     e.Analyse();
-    EXPECT_EQ(a.LabelDeadEnds->text(), "2 positions cannot get back to the pattern; the nearest is 1 move from "
-                                       "the pattern");
+    EXPECT_EQ(a.LabelDeadEnds->text(), "2 positions cannot get back to the pattern,\nthe nearest 1 move from the "
+                                       "pattern");
     ASSERT_TRUE(a.ButtonShow->isEnabled());
 
     a.ButtonShowClick();
