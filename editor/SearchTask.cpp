@@ -3,7 +3,30 @@
 
 #include <QMetaObject>
 
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#elif defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace quindelo {
+
+namespace {
+
+// The search yields to the window's thread when both want the same core, so that drags and
+// drawing keep their pace on a busy machine.
+void YieldToTheWindow() {
+#ifdef _WIN32
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#elif defined(__linux__)
+    // Linux keeps a nice value per thread; 0 here names the calling thread.
+    setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) + 5);
+#endif
+}
+
+} // namespace
 
 TSearchTask::~TSearchTask() {
     Drop();
@@ -31,6 +54,7 @@ void TSearchTask::Start(std::function<TDelivery(const TPost& post)> work) {
             Qt::QueuedConnection);
     };
     thread_ = std::thread([this, run, work = std::move(work), post] {
+        YieldToTheWindow();
         TDelivery done = work(post);
         QMetaObject::invokeMethod(
             this, [this, run, done = std::move(done)] {
