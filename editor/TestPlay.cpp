@@ -10,24 +10,59 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace quindelo {
+
+namespace {
+
+const char* const kTestHint = "Test the playability of the board, and press 'Esc' to back to Edit Mode";
+
+// The invalidation shape with its bar on the side a tile pushed in direction d leaves by.
+constexpr int kLeadingBar[5] = {0, DirRight, DirLeft, DirDown, DirUp};
+
+QString RestoredText(int moves) {
+    return moves == 1 ? QStringLiteral("Pattern restored in 1 move")
+                      : QStringLiteral("Pattern restored in %1 moves").arg(moves);
+}
+
+} // namespace
+
+TTestPlay::TTestPlay(IWindowHost& host) : host_(host) {
+    // The timers call back through the search task, which lives exactly as long as this.
+    hourglassTimer_.setSingleShot(true);
+    hourglassTimer_.setInterval(500);
+    QObject::connect(&hourglassTimer_, &QTimer::timeout, &search_, [this] {
+        if (!search_.Running()) return;
+        hourglass_ = true;
+        host_.SetScreenCursor(-1);
+    });
+    markTimer_.setSingleShot(true);
+    markTimer_.setInterval(1000);
+    QObject::connect(&markTimer_, &QTimer::timeout, &search_, [this] { Unmark(); });
+    playTimer_.setInterval(150);
+    QObject::connect(&playTimer_, &QTimer::timeout, &search_, [this] { PlayNext(); });
+}
 
 int TTestPlay::GridCell(int pixel) {
     return (pixel + 8) / kCellPixels + 1;
 }
 
 int TTestPlay::Cursor(bool buttonHeld) const {
+    if (hourglass_) return -1;
     const bool wheel = host_.State().EditorConfig.UseMouseWheel != 0;
     if (buttonHeld) return wheel ? 18 : 17; // CursorLeftRight : CursorGrab
     return wheel ? 19 : 16;                 // CursorUpDown : CursorFlat
 }
 
-void TTestPlay::Start() {
+void TTestPlay::Start(const TPattern* at) {
     TEditorState& st = host_.State();
     savedStatus_ = host_.StatusText(2);
-    host_.SetStatusText(2, "Test the playability of the board, and press 'Esc' to back to Edit Mode");
+    moves_ = 0;
+    message_.clear();
+    way_ = {};
+    host_.SetStatusText(2, kTestHint);
     TBoardRecord& b = st.CurrentBoard;
     st.TestBackup = b.Pattern;
     host_.SetEditingEnabled(false);
@@ -44,7 +79,9 @@ void TTestPlay::Start() {
         if (!wav.empty()) e.MoveSoundPath = PathToUtf8(wav);
     }
     host_.SyncRenderFlags();
-    if (st.EditorConfig.ScrambleBeforeTest) {
+    if (at) {
+        b.Pattern = *at;
+    } else if (st.EditorConfig.ScrambleBeforeTest) {
         host_.SetScreenCursor(-1);
         st.Scrambling = true;
         host_.SyncRenderFlags();
@@ -64,6 +101,11 @@ void TTestPlay::Start() {
 
 void TTestPlay::End() {
     TEditorState& st = host_.State();
+    StopSearch();
+    StopPlaying();
+    markTimer_.stop();
+    markShown_ = false; // the full drawing below wipes the mark
+    way_ = {};
     host_.SetScreenCursor(0);
     st.TestModeActive = false;
     st.DragActive = false;
@@ -87,6 +129,10 @@ void TTestPlay::End() {
 }
 
 void TTestPlay::MouseDown(Qt::MouseButton button, int px, int py) {
+    if (Playing()) {
+        StopPlaying();
+        return;
+    }
     TEditorState& st = host_.State();
     const Qt::MouseButtons held = QGuiApplication::mouseButtons() | button;
     host_.SetScreenCursor(Cursor(held & (Qt::LeftButton | Qt::RightButton)));
@@ -111,10 +157,10 @@ void TTestPlay::MouseMove(Qt::MouseButtons buttons, int px, int py) {
     int& ax = st.DragAnchorX;
     int& ay = st.DragAnchorY;
     // The tile that was under the pointer follows it; a diagonal step counts as horizontal.
-    if (x < ax) MoveBatch(x + 1, y, DirLeft);
-    else if (x > ax) MoveBatch(x - 1, y, DirRight);
-    else if (y < ay) MoveBatch(x, y + 1, DirUp);
-    else if (y > ay) MoveBatch(x, y - 1, DirDown);
+    if (x < ax) MoveByHand(x + 1, y, DirLeft);
+    else if (x > ax) MoveByHand(x - 1, y, DirRight);
+    else if (y < ay) MoveByHand(x, y + 1, DirUp);
+    else if (y > ay) MoveByHand(x, y - 1, DirDown);
     else return;
     ax = x, ay = y;
 }
@@ -124,32 +170,194 @@ void TTestPlay::MouseUp() {
 }
 
 void TTestPlay::Wheel(int steps, Qt::MouseButtons buttons, int px, int py) {
+    if (Playing()) {
+        StopPlaying();
+        return;
+    }
     if (!host_.State().EditorConfig.UseMouseWheel) return;
     const int x = GridCell(px), y = GridCell(py);
     const bool sideways = buttons & (Qt::LeftButton | Qt::RightButton);
     const int d = steps > 0 ? (sideways ? DirLeft : DirUp) : (sideways ? DirRight : DirDown);
     for (int i = 0; i < std::abs(steps); ++i)
-        MoveBatch(x, y, d);
+        MoveByHand(x, y, d);
 }
 
 void TTestPlay::Key(int key) {
+    if (Playing()) {
+        StopPlaying();
+        return;
+    }
     if (key == Qt::Key_W) {
         TEditorConfig& cfg = host_.State().EditorConfig;
         cfg.UseMouseWheel = cfg.UseMouseWheel ? 0 : 1;
         host_.Menu("MenuWheel")->setChecked(cfg.UseMouseWheel != 0);
         host_.SetScreenCursor(Cursor(false));
     } else if (key == Qt::Key_Escape) {
-        End();
+        if (Searching()) StopSearch();
+        else End();
+    } else if (key == Qt::Key_H) {
+        ShowNextMove();
+    } else if (key == Qt::Key_S) {
+        PlayWayBack();
     }
 }
 
-void TTestPlay::MoveBatch(int x, int y, int d) {
+void TTestPlay::MoveByHand(int x, int y, int d) {
+    if (!MoveBatch(x, y, d)) return;
+    StopPlaying();
+    // The way searched for was from the position just left.
+    if (Searching()) StopSearch();
+    Moved();
+}
+
+bool TTestPlay::MoveBatch(int x, int y, int d) {
     TEditorState& st = host_.State();
+    // A step that leaves the pattern as it was is no move.
+    const TPattern before = st.CurrentBoard.Pattern;
+    bool changed = false;
     // The engine wants cells inside the grid.
     if (OnGrid(x, y))
         for (int i = 0; i < st.CurrentBoard.MoveStep; ++i)
-            st.Engine.MoveTile(st.CurrentBoard, x, y, d);
+            changed |= st.Engine.MoveTile(st.CurrentBoard, x, y, d);
     st.Engine.BatchMoves = 0;
+    return changed && !SamePattern(before, st.CurrentBoard.Pattern);
+}
+
+void TTestPlay::Moved() {
+    const TEditorState& st = host_.State();
+    ++moves_;
+    markShown_ = false; // the move's drawing repaints the marked cell
+    markTimer_.stop();
+    if (SamePattern(st.CurrentBoard.Pattern, st.TestBackup)) SetMessage(RestoredText(moves_));
+    else if (!message_.isEmpty()) SetMessage({});
+}
+
+void TTestPlay::SetMessage(const QString& text) {
+    message_ = text;
+    host_.SetStatusText(2, text.isEmpty() ? QString(kTestHint) : text);
+}
+
+int TTestPlay::StepFromHere() const {
+    const TPattern& now = host_.State().CurrentBoard.Pattern;
+    for (size_t i = 0; i < way_.Before.size(); ++i)
+        if (SamePattern(way_.Before[i], now)) return int(i);
+    return -1;
+}
+
+void TTestPlay::ShowNextMove() {
+    const TEditorState& st = host_.State();
+    if (SamePattern(st.CurrentBoard.Pattern, st.TestBackup)) {
+        SetMessage("The board shows its pattern");
+        return;
+    }
+    const int i = StepFromHere();
+    if (i >= 0 && i < int(way_.Steps.size())) Mark(way_.Steps[size_t(i)]);
+    else Search(TWanted::Hint);
+}
+
+void TTestPlay::PlayWayBack() {
+    const TEditorState& st = host_.State();
+    if (SamePattern(st.CurrentBoard.Pattern, st.TestBackup)) {
+        SetMessage("The board shows its pattern");
+        return;
+    }
+    if (StepFromHere() < 0) {
+        Search(TWanted::Play);
+        return;
+    }
+    playTimer_.start();
+    PlayNext();
+}
+
+void TTestPlay::StopPlaying() {
+    playTimer_.stop();
+}
+
+void TTestPlay::PlayNext() {
+    const int i = StepFromHere();
+    if (i < 0 || i >= int(way_.Steps.size())) {
+        StopPlaying();
+        return;
+    }
+    const TSearchMove m = way_.Steps[size_t(i)];
+    Unmark();
+    if (!MoveBatch(m.X, m.Y, m.D)) {
+        StopPlaying();
+        return;
+    }
+    Moved();
+    if (StepFromHere() == int(way_.Steps.size())) StopPlaying();
+}
+
+void TTestPlay::Search(TWanted wanted) {
+    wanted_ = wanted;
+    if (search_.Running()) return; // the search under way answers this one too
+    const TEditorState& st = host_.State();
+    // The search plays on copies: the board with its own pattern, and the position reached.
+    auto board = std::make_shared<TBoardRecord>(st.CurrentBoard);
+    board->Pattern = st.TestBackup;
+    const TPattern from = st.CurrentBoard.Pattern;
+    TSearchLimits limits;
+    limits.MaxPositions = SearchLimit;
+    limits.Cancel = search_.CancelFlag();
+    search_.Start([this, board, from, limits](const TSearchTask::TPost&) -> TSearchTask::TDelivery {
+        auto way = std::make_shared<TStepsBack>(FindStepsBack(*board, from, limits));
+        return [this, way] { SearchDone(*way); };
+    });
+    hourglassTimer_.start();
+}
+
+void TTestPlay::SearchDone(const TStepsBack& way) {
+    hourglassTimer_.stop();
+    if (hourglass_) {
+        hourglass_ = false;
+        host_.SetScreenCursor(Cursor(false));
+    }
+    if (!way.Found) {
+        if (way.End == TSearchEnd::Complete) SetMessage("No way back to the pattern from here");
+        else if (way.End != TSearchEnd::Cancelled) SetMessage("No way back found within the search limit");
+        return;
+    }
+    way_ = way;
+    const int i = StepFromHere();
+    if (i < 0 || i >= int(way_.Steps.size())) return;
+    if (wanted_ == TWanted::Hint) {
+        Mark(way_.Steps[size_t(i)]);
+    } else {
+        playTimer_.start();
+        PlayNext();
+    }
+}
+
+void TTestPlay::StopSearch() {
+    search_.Drop();
+    hourglassTimer_.stop();
+    if (hourglass_) {
+        hourglass_ = false;
+        host_.SetScreenCursor(Cursor(false));
+    }
+}
+
+void TTestPlay::Mark(const TSearchMove& m) {
+    Unmark();
+    // The hint shows whatever the option for refused-move marks says.
+    TBoardRenderer& r = host_.Renderer();
+    const bool shown = r.Flags.ShowInvalidations;
+    r.Flags.ShowInvalidations = true;
+    r.DrawInvalidation(m.X, m.Y, kLeadingBar[m.D]);
+    r.Flags.ShowInvalidations = shown;
+    host_.ShowCell(m.X, m.Y);
+    marked_ = m;
+    markShown_ = true;
+    markTimer_.start();
+}
+
+void TTestPlay::Unmark() {
+    if (!markShown_) return;
+    markShown_ = false;
+    markTimer_.stop();
+    // The mark's cell is drawn again by the next partial drawing.
+    host_.DrawBoard(false);
 }
 
 } // namespace quindelo

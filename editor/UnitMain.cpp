@@ -5,6 +5,7 @@
 #include "BoardView.h"
 #include "platform/Settings.h"
 #include "RecentBoards.h"
+#include "UnitAnalysis.h"
 #include "UnitDisplace.h"
 #include "UnitSize.h"
 #include "UnitStep.h"
@@ -133,6 +134,8 @@ void TFormMain::CreateDialogs() {
     formSkin_ = new TFormSkin(*this);
     formSavePat_ = new TFormSavePat(*this);
     formOpenPat_ = new TFormOpenPat(*this);
+    formAnalysis_ = new TFormAnalysis(*this);
+    formAnalysis_->StartTestAt = [this](const TPattern& p) { testPlay_.Start(&p); };
     ShowPenImage();
 }
 
@@ -624,6 +627,10 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
 void TFormMain::MenuTestClick() {
     testPlay_.Start();
     SyncWheel();
+}
+
+void TFormMain::MenuAnalyseClick() {
+    formAnalysis_->Analyse();
 }
 
 void TFormMain::EndTest() {

@@ -39,6 +39,7 @@ class TBoardImage;
 class TBoardView;
 class TASLink;
 class TFormAbout;
+class TFormAnalysis;
 class TFormDisplace;
 class TFormSkin;
 class TFormSound;
@@ -155,6 +156,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void MenuHighlightClick();
     void MenuInvalidationsClick();
     void MenuTestClick();
+    void MenuAnalyseClick();
     void ToolButtonSingleTileClick();
     void ToolButtonLinkTileClick();
     void ToolButtonPicTileClick();
@@ -205,6 +207,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormAbout* FormAbout() const { return formAbout_; }
     TFormSkin* FormSkin() const { return formSkin_; }
     TRecentMenu* RecentMenu() const { return recentMenu_; }
+    TFormAnalysis* FormAnalysis() const { return formAnalysis_; }
+    TTestPlay& TestPlay() { return testPlay_; }
     TRecovery& Recovery() { return recovery_; }
     QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
 
@@ -291,6 +295,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormTiles* formTiles_ = nullptr;
     TFormSavePat* formSavePat_ = nullptr;
     TFormOpenPat* formOpenPat_ = nullptr;
+    TFormAnalysis* formAnalysis_ = nullptr;
     bool maximising_ = false;
     TCellPen cellPen_{*this};
     TLinkPen linkPen_{*this};

@@ -5,11 +5,9 @@
 #include "engine/Scramble.h"
 #include "engine/Solver.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 #include <sstream>
 
 namespace quindelo::tool {

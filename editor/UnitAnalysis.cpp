@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+#include "UnitAnalysis.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace quindelo {
+
+namespace {
+
+// Whether two boards play alike: size, blocks, pattern, jump pairs, turns and move step. The
+// text layer, the names and the rank tables do not count.
+bool SamePlay(const TBoardRecord& a, const TBoardRecord& b) {
+    auto same = [&](size_t from, size_t to) {
+        return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from,
+                           to - from) == 0;
+    };
+    return same(0, offsetof(TBoardRecord, TextLayer)) &&
+           same(offsetof(TBoardRecord, Jumps), offsetof(TBoardRecord, MainRanks)) && a.MoveStep == b.MoveStep;
+}
+
+QString Moves(int64_t n) {
+    return n == 1 ? QStringLiteral("1 move") : QStringLiteral("%1 moves").arg(n);
+}
+
+QString Positions(int64_t n) {
+    return n == 1 ? QStringLiteral("1 position") : QStringLiteral("%1 positions").arg(n);
+}
+
+QLabel* ValueLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Board Analysis"), host_(host) {
+    // The editor stays usable while the search runs.
+    setModal(false);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setMinimumWidth(420);
+    LabelPositions = ValueLabel("LabelPositions", this);
+    LabelDeadEnds = ValueLabel("LabelDeadEnds", this);
+    LabelLongest = ValueLabel("LabelLongest", this);
+    LabelScramble = ValueLabel("LabelScramble", this);
+    LabelNote = ValueLabel("LabelNote", this);
+    LabelNote->setWordWrap(true);
+    ButtonShow = new QPushButton("&Show", this);
+    ButtonShow->setObjectName("ButtonShow");
+    ButtonShow->setToolTip("Start a test in the nearest dead end");
+    ButtonCancel = new QPushButton("Cancel", this);
+    ButtonCancel->setObjectName("ButtonCancel");
+    ButtonClose = new QPushButton("Close", this);
+    ButtonClose->setObjectName("ButtonClose");
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    const struct {
+        const char* caption;
+        QLabel* value;
+    } rows[] = {{"Positions:", LabelPositions},
+                {"Dead ends:", LabelDeadEnds},
+                {"Longest way back:", LabelLongest},
+                {"Scramble distance:", LabelScramble}};
+    int row = 0;
+    for (const auto& r : rows) {
+        grid->addWidget(new QLabel(r.caption, this), row, 0, Qt::AlignTop);
+        grid->addWidget(r.value, row, 1);
+        ++row;
+    }
+    grid->addWidget(ButtonShow, 1, 2, Qt::AlignTop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonCancel);
+    buttons->addWidget(ButtonClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ProgressBar);
+    layout->addLayout(grid);
+    layout->addWidget(LabelNote);
+    layout->addLayout(buttons);
+
+    connect(ButtonShow, &QPushButton::clicked, this, &TFormAnalysis::ButtonShowClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormAnalysis::ButtonCancelClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &TFormAnalysis::ButtonCloseClick);
+    ButtonShow->setEnabled(false);
+    ButtonCancel->setEnabled(false);
+    WatchKeys();
+}
+
+void TFormAnalysis::Analyse() {
+    show();
+    raise();
+    activateWindow();
+    if (Searching()) return;
+    if (result_ && result_->Analysis.End != TSearchEnd::Cancelled && SamePlay(*board_, host_.State().CurrentBoard))
+        return;
+    Start();
+}
+
+void TFormAnalysis::Start() {
+    board_ = std::make_unique<TBoardRecord>(host_.State().CurrentBoard);
+    result_.reset();
+    for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
+        l->setText("...");
+    LabelNote->setText("Searching every position play reaches from the board's pattern.");
+    ProgressBar->setRange(0, int(SearchLimit));
+    ProgressBar->setValue(0);
+    ProgressBar->setFormat("%v positions");
+    ButtonShow->setEnabled(false);
+    ButtonCancel->setEnabled(true);
+    ButtonClose->setDefault(true);
+    adjustSize();
+
+    auto board = std::make_shared<const TBoardRecord>(*board_);
+    TSearchLimits limits;
+    limits.MaxPositions = SearchLimit;
+    limits.Cancel = search_.CancelFlag();
+    search_.Start([this, board, limits](const TSearchTask::TPost& post) mutable -> TSearchTask::TDelivery {
+        limits.Progress = [this, post](const TSearchProgress& p) {
+            post([this, n = p.Positions] { Progress(n); });
+        };
+        auto study = std::make_shared<TBoardStudy>(StudyBoard(*board, limits));
+        return [this, study] { Done(*study); };
+    });
+}
+
+void TFormAnalysis::Progress(uint64_t positions) {
+    ProgressBar->setValue(int(std::min<uint64_t>(positions, SearchLimit)));
+}
+
+void TFormAnalysis::Done(const TBoardStudy& study) {
+    result_ = std::make_unique<TBoardStudy>(study);
+    const TAnalysis& a = study.Analysis;
+    ButtonCancel->setEnabled(false);
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(1);
+    ProgressBar->setFormat(a.Complete() ? "complete" : a.End == TSearchEnd::Cancelled ? "cancelled" : "cut");
+
+    const QString n = QString::number(a.Positions);
+    switch (a.End) {
+    case TSearchEnd::Complete: LabelPositions->setText(n + ", every one play reaches"); break;
+    case TSearchEnd::Cancelled: LabelPositions->setText(n + " before the search was cancelled"); break;
+    default: LabelPositions->setText(n + ", where the search limit cut the search"); break;
+    }
+
+    QString dead;
+    if (a.DeadEnds < 0) {
+        dead = a.End == TSearchEnd::Cancelled ? "unknown"
+                                              : "unknown: some moves cannot be undone,\nand the search could not "
+                                                "follow them all back";
+    } else if (a.DeadEnds == 0 && a.Undecided == 0) {
+        dead = "none: every position reached can get back";
+    } else {
+        dead = a.DeadEnds == 0 ? QString("none found")
+                               : Positions(a.DeadEnds) + " cannot get back to the pattern";
+        if (a.Undecided > 0) dead += ",\n" + QString::number(a.Undecided) + " may get back only beyond the cut";
+        if (!a.DeadEndExample.empty()) dead += ",\nthe nearest " + Moves(a.DeadEndSteps) + " from the pattern";
+    }
+    LabelDeadEnds->setText(dead);
+    ButtonShow->setEnabled(!a.DeadEndExample.empty());
+
+    if (a.Diameter >= 0) LabelLongest->setText(Moves(a.Diameter));
+    else if (a.Complete()) LabelLongest->setText("unknown: too many moves to follow back");
+    else LabelLongest->setText("unknown: the search is not complete");
+
+    const TScrambleDistances& s = study.Scramble;
+    if (s.Seeds == 0) {
+        LabelScramble->setText(a.End == TSearchEnd::Cancelled ? "unknown" : "none: the board cannot be scrambled");
+    } else {
+        const QString none = a.Complete() ? "no way back" : "beyond the search";
+        if (s.Least < 0) {
+            LabelScramble->setText(QString("%1 for all %2 scrambles").arg(none).arg(s.Seeds));
+        } else {
+            auto text = [&](int64_t m) { return m < 0 ? none : QString::number(m); };
+            LabelScramble->setText(QString("least %1, median %2, most %3 moves back (%4 scrambles)")
+                                       .arg(text(s.Least), text(s.Median), text(s.Most))
+                                       .arg(s.Seeds));
+        }
+    }
+    LabelNote->setText(a.Complete() ? QString()
+                                    : a.End == TSearchEnd::Cancelled
+                                        ? QString("The search was cancelled.")
+                                        : QString("The board has more positions than the search keeps (%1); what "
+                                                  "lies beyond is not known.")
+                                              .arg(SearchLimit));
+    adjustSize();
+}
+
+void TFormAnalysis::ButtonCancelClick() {
+    search_.Cancel();
+}
+
+void TFormAnalysis::ButtonShowClick() {
+    if (!result_ || result_->Analysis.DeadEndExample.empty()) return;
+    const TEditorState& st = host_.State();
+    if (st.TestModeActive) {
+        LabelNote->setText("End the test first: Show starts a test of its own.");
+        return;
+    }
+    if (!SamePlay(*board_, st.CurrentBoard)) {
+        LabelNote->setText("The board has changed since this analysis: analyse it again (F9).");
+        return;
+    }
+    hide();
+    if (StartTestAt) StartTestAt(result_->DeadEnd);
+}
+
+void TFormAnalysis::ButtonCloseClick() {
+    if (Searching()) {
+        search_.Drop();
+        ButtonCancel->setEnabled(false);
+        result_.reset();
+    }
+    hide();
+}
+
+void TFormAnalysis::EnterPressed() {
+    if (ButtonShow->hasFocus()) ButtonShowClick();
+    else ButtonCloseClick();
+}
+
+void TFormAnalysis::EscapePressed() {
+    if (Searching()) ButtonCancelClick();
+    else ButtonCloseClick();
+}
+
+} // namespace quindelo

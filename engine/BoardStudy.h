@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// What the editor asks of the position search, in one place: a board's analysis with the
+// position its dead-end example leads into, and the way back from a position to the board's
+// pattern as drag steps with the position before each. Plain C++, no Qt; safe to run on a worker thread (every call plays on engines
+// and boards of its own).
+#pragma once
+
+#include "Solver.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quindelo {
+
+struct TBoardStudy {
+    TAnalysis Analysis;
+    TScrambleDistances Scramble; // the analysis's, seeds 1..kScrambleDistanceSeeds
+    // The position Analysis.DeadEndExample leads into (the board's pattern when there is none).
+    TPattern DeadEnd{};
+};
+
+// The analysis of every position play reaches from b's pattern, with the scramble distances.
+TBoardStudy StudyBoard(const TBoardRecord& b, const TSearchLimits& limits);
+
+struct TStepsBack {
+    TSearchEnd End = TSearchEnd::Complete; // Complete: Found is final
+    bool Found = false;
+    // One entry per drag step: move-step MoveTile calls of X, Y, D, as test mode makes them.
+    std::vector<TSearchMove> Steps;
+    // Before[i] is the position step i is made from; the last entry is the board's pattern.
+    std::vector<TPattern> Before;
+    uint64_t Positions = 0;
+};
+
+// A way from `from` back to b's pattern (the shortest where the exact search settles it, else one
+// the guided search finds), checked by playing it.
+TStepsBack FindStepsBack(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits);
+
+} // namespace quindelo

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// The search as the editor and the tool use it: scramble distances, the position of the dead-end
+// example, and ways back as drag steps that replay onto the board's pattern.
+#include "board_picture.h"
+#include "engine/BoardStudy.h"
+#include "engine/Scramble.h"
+#include "tools/make-assets/samples.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace quindelo {
+namespace {
+
+using test::AddJump;
+using test::BoardFromPicture;
+using test::PatternPicture;
+
+std::unique_ptr<TBoardRecord> Sample(const std::string& file) {
+    for (const samples::Sample& s : samples::SampleDefinitions())
+        if (file == s.file) return samples::BuildSample(s);
+    ADD_FAILURE() << "no sample " << file;
+    return nullptr;
+}
+
+// Plays drag steps as test mode does: move-step calls each.
+TPattern PlaySteps(const TBoardRecord& b, const TPattern& from, const std::vector<TSearchMove>& steps) {
+    auto copy = std::make_unique<TBoardRecord>(b);
+    copy->Pattern = from;
+    TEngine e;
+    e.Scrambling = true;
+    for (const TSearchMove& m : steps) {
+        const TPattern before = copy->Pattern;
+        for (int i = 0; i < b.MoveStep; ++i)
+            e.MoveTile(*copy, m.X, m.Y, m.D);
+        EXPECT_FALSE(SamePattern(before, copy->Pattern)) << "a step that changes nothing";
+    }
+    return copy->Pattern;
+}
+
+TEST(BoardStudy, RoundTheBendIsSearchedCompletely) {
+    const auto b = Sample("Round the Bend");
+    const TBoardStudy s = StudyBoard(*b, TSearchLimits{});
+    EXPECT_TRUE(s.Analysis.Complete());
+    EXPECT_EQ(s.Analysis.Positions, 1680u);
+    EXPECT_EQ(s.Analysis.DeadEnds, 0);
+    EXPECT_EQ(s.Analysis.Diameter, 9);
+    EXPECT_EQ(s.Scramble.Seeds, kScrambleDistanceSeeds);
+    EXPECT_EQ(s.Scramble.Least, 1);
+    EXPECT_EQ(s.Scramble.Median, 4);
+    EXPECT_EQ(s.Scramble.Most, 9);
+    EXPECT_TRUE(SamePattern(s.DeadEnd, b->Pattern)) << "no dead end: the pattern itself";
+}
+
+TEST(BoardStudy, TheDeadEndPositionIsWhereTheExampleLeads) {
+    auto b = BoardFromPicture("####### #.#A#.# #######");
+    AddJump(*b, 5, 2, 1, 3, 2, 1);
+    AddJump(*b, 3, 2, 1, 5, 2, 2);
+    const TBoardStudy s = StudyBoard(*b, TSearchLimits{});
+    ASSERT_EQ(s.Analysis.DeadEnds, 2);
+    EXPECT_EQ(PatternPicture(*b), "####### #.#A#.# #######");
+    TBoardRecord dead = *b;
+    dead.Pattern = s.DeadEnd;
+    EXPECT_EQ(PatternPicture(dead), "####### #A#.#.# #######");
+    // No way back from there, and the search says so for certain.
+    const TStepsBack w = FindStepsBack(*b, s.DeadEnd, TSearchLimits{});
+    EXPECT_FALSE(w.Found);
+    EXPECT_EQ(w.End, TSearchEnd::Complete);
+}
+
+TEST(BoardStudy, WaysBackAreDragStepsThatReplay) {
+    struct Case {
+        const char* name;
+        int moveStep;
+    };
+    for (const Case c : {Case{"Round the Bend", 1}, Case{"Round the Bend", 2}}) {
+        SCOPED_TRACE(c.moveStep);
+        auto b = Sample(c.name);
+        b->MoveStep = uint8_t(c.moveStep);
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            TPattern from;
+            ASSERT_TRUE(ScrambledPattern(*b, seed, from));
+            const TStepsBack w = FindStepsBack(*b, from, TSearchLimits{});
+            ASSERT_TRUE(w.Found) << seed;
+            ASSERT_EQ(w.Before.size(), w.Steps.size() + 1);
+            EXPECT_TRUE(SamePattern(w.Before.front(), from));
+            EXPECT_TRUE(SamePattern(w.Before.back(), b->Pattern));
+            EXPECT_TRUE(SamePattern(PlaySteps(*b, from, w.Steps), b->Pattern));
+            for (size_t i = 0; i < w.Steps.size(); ++i)
+                EXPECT_TRUE(SamePattern(PlaySteps(*b, w.Before[i], {w.Steps[i]}), w.Before[i + 1])) << i;
+        }
+    }
+    // From the pattern itself: found, nothing to do.
+    const auto b = Sample("Round the Bend");
+    const TStepsBack home = FindStepsBack(*b, b->Pattern, TSearchLimits{});
+    EXPECT_TRUE(home.Found);
+    EXPECT_TRUE(home.Steps.empty());
+    ASSERT_EQ(home.Before.size(), 1u);
+}
+
+TEST(BoardStudy, ABoundedSearchOnABigBoardStopsAtItsLimitOrWhenCancelled) {
+    const auto b = Sample("Classic 24");
+    TPattern from;
+    ASSERT_TRUE(ScrambledPattern(*b, 1, from));
+    TSearchLimits limits;
+    limits.MaxPositions = 20000;
+    const TStepsBack w = FindStepsBack(*b, from, limits);
+    if (!w.Found) {
+        EXPECT_EQ(w.End, TSearchEnd::PositionLimit);
+    }
+
+    std::atomic<bool> cancel{true};
+    limits.Cancel = &cancel;
+    EXPECT_EQ(FindStepsBack(*b, from, limits).End, TSearchEnd::Cancelled);
+    EXPECT_EQ(StudyBoard(*b, limits).Scramble.Seeds, 0) << "a cancelled analysis makes no scrambles";
+}
+
+} // namespace
+} // namespace quindelo
