@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// The packed keys of positions and the set that numbers them.
+#include "SearchInternals.h"
+
+#include <cstring>
+
+namespace quindelo {
+
+using namespace search_detail;
+
+namespace {
+
+constexpr uint8_t kNoSymbol = 0xFF;
+
+int BitsFor(size_t symbols) {
+    int bits = 0;
+    while ((size_t(1) << bits) < symbols)
+        ++bits;
+    return bits;
+}
+
+struct TBitWriter {
+    uint64_t* Out;
+    uint64_t Acc = 0;
+    int Used = 0;
+
+    void Put(uint64_t v, int bits) {
+        Acc |= v << Used;
+        Used += bits;
+        if (Used >= 64) {
+            *Out++ = Acc;
+            Used -= 64;
+            Acc = Used ? v >> (bits - Used) : 0;
+        }
+    }
+    void Finish(uint64_t* end) {
+        if (Used) *Out++ = Acc;
+        while (Out < end)
+            *Out++ = 0;
+    }
+};
+
+struct TBitReader {
+    const uint64_t* In;
+    uint64_t Cur;
+    int Avail = 64;
+
+    explicit TBitReader(const uint64_t* in) : In(in + 1), Cur(in[0]) {}
+    uint64_t Get(int bits) {
+        if (bits == 0) return 0;
+        if (bits <= Avail) {
+            const uint64_t v = Cur & ((uint64_t(1) << bits) - 1);
+            Cur = bits < 64 ? Cur >> bits : 0;
+            Avail -= bits;
+            return v;
+        }
+        const int have = Avail, need = bits - Avail;
+        uint64_t v = Cur;
+        Cur = *In++;
+        v |= (Cur & ((uint64_t(1) << need) - 1)) << have;
+        Cur >>= need;
+        Avail = 64 - need;
+        return v;
+    }
+};
+
+} // namespace
+
+TPositionCodec::TPositionCodec(const TBoardRecord& b, const TPattern& reference, const TPattern* other)
+    : Reference(reference), CellIndex(sizeof(TGrid), kUntracked) {
+    bool tracked[kGridColumns][kGridRows] = {};
+    for (int x = 1; x <= kMaxWidth; ++x)
+        for (int y = 1; y <= kMaxHeight; ++y)
+            tracked[x][y] = InsideBoard(b, x, y) &&
+                            (IsOpen(b, x, y) || reference.Tiles.At(x, y) || (other && other->Tiles.At(x, y)));
+    // A jump mouth that faces a block lands its tiles in that block.
+    for (int i = 0; i < JumpCount(b); ++i) {
+        const TJumpPair& j = b.Jumps[i];
+        const int ends[2][3] = {{j.X1, j.Y1, j.Side1}, {j.X2, j.Y2, j.Side2}};
+        for (const auto& e : ends) {
+            if (e[2] < DirLeft || e[2] > DirDown) continue;
+            const int fx = FrontX(e[0], e[2]), fy = FrontY(e[1], e[2]);
+            if (InsideBoard(b, fx, fy)) tracked[fx][fy] = true;
+        }
+    }
+    for (int x = 1; x <= kMaxWidth; ++x)
+        for (int y = 1; y <= kMaxHeight; ++y)
+            if (tracked[x][y]) {
+                CellIndex[GridOffset(x, y)] = uint16_t(CellOffsets.size());
+                CellOffsets.push_back(GridOffset(x, y));
+            }
+
+    // Moves only copy codes from tracked cells, so the codes present are all there will be.
+    std::memset(CodeIndex, kNoSymbol, sizeof CodeIndex);
+    CodeIndex[0] = 0;
+    CodeOf.push_back(0);
+    for (const TPattern* p : {&reference, other}) {
+        if (!p) continue;
+        const uint8_t* t = &p->Tiles.Bytes[0][0];
+        for (uint16_t off : CellOffsets)
+            if (CodeIndex[t[off]] == kNoSymbol) {
+                CodeIndex[t[off]] = uint8_t(CodeOf.size());
+                CodeOf.push_back(t[off]);
+            }
+    }
+
+    // Link ends move only with their tiles, from tracked cells to tracked cells.
+    const int links = LinkCount(reference);
+    for (int l = 0; l < links; ++l) {
+        const TLink& k = reference.Links[l];
+        if (OnGrid(k.X1, k.Y1) && CellIndex[GridOffset(k.X1, k.Y1)] != kUntracked)
+            LinkEnds.push_back(uint8_t(2 * l));
+        if (OnGrid(k.X2, k.Y2) && CellIndex[GridOffset(k.X2, k.Y2)] != kUntracked)
+            LinkEnds.push_back(uint8_t(2 * l + 1));
+    }
+
+    CellBits = BitsFor(CodeOf.size());
+    EndBits = BitsFor(CellOffsets.size());
+    TotalBits = int(CellOffsets.size()) * CellBits + int(LinkEnds.size()) * EndBits;
+    KeyWords = std::max(1, (TotalBits + 63) / 64);
+}
+
+bool TPositionCodec::Encode(const TPattern& p, uint64_t* key) const {
+    const uint8_t* t = &p.Tiles.Bytes[0][0];
+    TBitWriter w{key};
+    for (uint16_t off : CellOffsets) {
+        const uint8_t s = CodeIndex[t[off]];
+        if (s == kNoSymbol) return false;
+        w.Put(s, CellBits);
+    }
+    for (uint8_t e : LinkEnds) {
+        const TLink& k = p.Links[e >> 1];
+        const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
+        if (!OnGrid(x, y) || CellIndex[GridOffset(x, y)] == kUntracked) return false;
+        w.Put(CellIndex[GridOffset(x, y)], EndBits);
+    }
+    w.Finish(key + KeyWords);
+    return true;
+}
+
+void TPositionCodec::Decode(const uint64_t* key, TPattern& p) const {
+    p = Reference;
+    TBitReader r(key);
+    uint8_t* t = &p.Tiles.Bytes[0][0];
+    for (uint16_t off : CellOffsets)
+        t[off] = CodeOf[r.Get(CellBits)];
+    for (uint8_t e : LinkEnds) {
+        const uint16_t off = CellOffsets[r.Get(EndBits)];
+        TLink& k = p.Links[e >> 1];
+        const uint8_t x = uint8_t(off / kGridRows), y = uint8_t(off % kGridRows);
+        if (e & 1)
+            k.X2 = x, k.Y2 = y;
+        else
+            k.X1 = x, k.Y1 = y;
+    }
+}
+
+bool TPositionCodec::Agrees(const TPattern& p) const {
+    std::vector<uint64_t> key(static_cast<size_t>(KeyWords));
+    if (!Encode(p, key.data())) return false;
+    for (int x = 1; x <= kMaxWidth; ++x)
+        for (int y = 1; y <= kMaxHeight; ++y)
+            if (CellIndex[GridOffset(x, y)] == kUntracked &&
+                p.Tiles.Bytes[x][y] != Reference.Tiles.Bytes[x][y])
+                return false;
+    bool endTracked[2 * kMaxElements] = {};
+    for (uint8_t e : LinkEnds)
+        endTracked[e] = true;
+    for (int e = 0; e < 2 * kMaxElements; ++e) {
+        if (endTracked[e]) continue;
+        const uint8_t* a = reinterpret_cast<const uint8_t*>(&p.Links[e >> 1]) + 2 * (e & 1);
+        const uint8_t* r = reinterpret_cast<const uint8_t*>(&Reference.Links[e >> 1]) + 2 * (e & 1);
+        if (a[0] != r[0] || a[1] != r[1]) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPositionSet::TPositionSet(int words, bool data)
+    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
+
+uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < words; ++i) {
+        h = (h ^ key[i]) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
+
+uint64_t* TPositionSet::Slot(uint32_t id) const {
+    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + DataWords);
+}
+
+const uint64_t* TPositionSet::Key(uint32_t id) const {
+    return Slot(id);
+}
+uint64_t& TPositionSet::Data(uint32_t id) {
+    return Slot(id)[Words];
+}
+uint64_t TPositionSet::Data(uint32_t id) const {
+    return Slot(id)[Words];
+}
+
+// A table slot: four bits of the hash above the id + 1 (0 for an empty slot). The slot's index
+// comes from other bits of the hash, so the tag tells most keys apart without reading them.
+namespace {
+constexpr int kIdBits = 28;
+constexpr uint32_t kIdMask = (uint32_t(1) << kIdBits) - 1;
+uint32_t TagOf(uint64_t hash) {
+    return uint32_t(hash >> 60) << kIdBits;
+}
+uint64_t IndexOf(uint64_t hash) {
+    return hash >> 32;
+}
+} // namespace
+
+uint32_t TPositionSet::Find(const uint64_t* key, uint64_t hash) const {
+    const uint32_t tag = TagOf(hash);
+    for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
+        const uint32_t s = Table[i];
+        if (!s) return kNone;
+        if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
+    }
+}
+
+void TPositionSet::Prefetch(uint64_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&Table[IndexOf(hash) & Mask]);
+#else
+    (void)hash;
+#endif
+}
+
+uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
+    added = false;
+    const uint32_t tag = TagOf(hash);
+    for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
+        const uint32_t s = Table[i];
+        if (s) {
+            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words))
+                return (s & kIdMask) - 1;
+            continue;
+        }
+        if (uint64_t(Count + 1) * 10 > (Mask + 1) * 7) {
+            Grow();
+            return Insert(key, hash, added);
+        }
+        if (Count >= kMaxPositions) throw std::length_error("too many positions");
+        const uint32_t id = Count;
+        if ((id >> kChunkBits) >= Chunks.size())
+            Chunks.emplace_back(new uint64_t[size_t(Words + DataWords) << kChunkBits]);
+        uint64_t* slot = Slot(id);
+        std::memcpy(slot, key, size_t(Words) * 8);
+        if (DataWords) slot[Words] = 0;
+        Table[i] = tag | (id + 1);
+        ++Count;
+        added = true;
+        return id;
+    }
+}
+
+// The slots keep too few hash bits to place them again: the keys are hashed anew, in id order.
+void TPositionSet::Grow() {
+    std::vector<uint32_t> bigger(Table.size() * 2, 0);
+    const uint64_t mask = bigger.size() - 1;
+    for (uint32_t id = 0; id < Count; ++id) {
+        const uint64_t h = Hash(Slot(id), Words);
+        uint64_t i = IndexOf(h) & mask;
+        while (bigger[i])
+            i = (i + 1) & mask;
+        bigger[i] = TagOf(h) | (id + 1);
+    }
+    Table.swap(bigger);
+    Mask = mask;
+}
+
+size_t TPositionSet::Bytes() const {
+    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 4 +
+           Chunks.capacity() * sizeof(Chunks[0]);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool MovesReversibleByConstruction(const TBoardRecord& b) {
+    return LinkCount(b.Pattern) == 0 && JumpCount(b) == 0 && TurnCount(b) == 0;
+}
+
+} // namespace quindelo
