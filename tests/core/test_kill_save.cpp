@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <sys/wait.h>
@@ -91,9 +92,17 @@ TEST(KilledMidSave, TheFileIsAlwaysTheOldOrTheNewBoard) {
             }
         }
     }
-    RecordProperty("OldBoard", sawOld);
-    RecordProperty("NewBoard", sawNew);
-    std::printf("%d kills: the first board %d times, the second %d times\n", rounds, sawOld, sawNew);
+    // Each temporary left (with or without the old file's second name) is a kill that landed
+    // inside a save.
+    std::set<std::string> temporaries;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = PathToUtf8(e.path().filename());
+        if (name.ends_with(".old")) name.resize(name.size() - 4);
+        if (name != PathToUtf8(file.filename())) temporaries.insert(name);
+    }
+    const size_t inside = temporaries.size();
+    std::printf("%d kills, %d inside a save: the board saved first %d times, the other %d times\n", rounds,
+                int(inside), sawOld, sawNew);
     fs::remove_all(dir);
 }
 
