@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <string>
@@ -37,11 +36,11 @@ QByteArray ReadWholeFile(const QString& path) {
 }
 
 void WriteWholeFile(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw PictureError(Name(path) + ": cannot create the file (" + f.errorString().toStdString() + ")");
-    if (f.write(data) != data.size() || !f.commit())
-        throw PictureError(Name(path) + ": cannot write the file (" + f.errorString().toStdString() + ")");
+    try {
+        WriteFileAtomic(PathFromUtf8(path.toStdString()), data.constData(), size_t(data.size()));
+    } catch (const FileError& e) {
+        throw PictureError(e.what());
+    }
 }
 
 

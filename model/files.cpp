@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -99,35 +102,150 @@ void ReadRecordFile(const fs::path& path, void* dest, size_t size) {
     RecordFromBytes({scratch.data(), got}, dest, size, PathToUtf8(path));
 }
 
-void WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
+namespace {
+
+std::mutex faultHookMutex;
+WriteFaultHook faultHook;
+
+WriteFaultHook CurrentFaultHook() {
+    std::lock_guard lock(faultHookMutex);
+    return faultHook;
+}
+
+// A name next to `path` that no other write of this or another process picks.
+fs::path TempName(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    fs::path temp = path;
-    temp += ".tmp" + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++);
-    {
-        FilePtr f = OpenFile(temp, "wbx");
-        if (!f) throw FileError("Cannot create " + Quote(path) + ": " + ErrnoText(errno));
-        bool ok = std::fwrite(data, 1, size, f.get()) == size && std::fflush(f.get()) == 0;
+    fs::path p = path;
+    p += ".tmp" + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++);
+    return p;
+}
+
+void RemoveQuietly(const fs::path& p) {
+    std::error_code ignored;
+    fs::remove(p, ignored);
+}
+
 #ifdef _WIN32
-        ok = ok && _commit(_fileno(f.get())) == 0;
+int CreateNew(const fs::path& p) {
+    return _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+long long WriteSome(int fd, const uint8_t* data, size_t size) { return _write(fd, data, unsigned(size)); }
+int SyncFile(int fd) { return _commit(fd); }
+int CloseFile(int fd) { return _close(fd); }
+// Windows makes a rename last without flushing the folder.
+constexpr bool kFolderSync = false;
+int SyncFolder(const fs::path&) { return 0; }
 #else
-        ok = ok && fsync(fileno(f.get())) == 0;
+int CreateNew(const fs::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+long long WriteSome(int fd, const uint8_t* data, size_t size) { return ::write(fd, data, size); }
+int SyncFile(int fd) { return ::fsync(fd); }
+int CloseFile(int fd) { return ::close(fd); }
+constexpr bool kFolderSync = true;
+// 0 or the errno of the flush. A folder we may not open, or a file system that cannot flush
+// folders, leaves the rename to the system as any program's would be.
+int SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int e = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (e == EINVAL || e == ENOTSUP || e == EBADF) e = 0;
+    return e;
+}
 #endif
-        const int e = errno;
-        if (std::fclose(f.release()) != 0) ok = false;
-        if (!ok) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw FileError("Cannot write " + Quote(path) + ": " + ErrnoText(e));
-        }
+
+} // namespace
+
+const char* WriteStepName(WriteStep step) {
+    switch (step) {
+    case WriteStep::CreateTemp: return "create";
+    case WriteStep::Write: return "write";
+    case WriteStep::SyncFile: return "fsync";
+    case WriteStep::CloseFile: return "close";
+    case WriteStep::Rename: return "rename";
+    case WriteStep::SyncFolder: return "folder fsync";
     }
+    return "?";
+}
+
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook) {
+    std::lock_guard lock(faultHookMutex);
+    std::swap(faultHook, hook);
+    return hook;
+}
+
+void WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
+    const WriteFaultHook hook = CurrentFaultHook();
+    const auto injected = [&](WriteStep step) { return hook ? hook(step, path) : 0; };
+    const auto failure = [&](const char* verb, const std::error_code& why) {
+        return FileError(std::string(verb) + " " + Quote(path) + ": " + why.message());
+    };
+    const auto fromErrno = [](int e) { return std::error_code(e, std::generic_category()); };
+
+    const fs::path temp = TempName(path);
+    int e = injected(WriteStep::CreateTemp);
+    int fd = -1;
+    if (!e && (fd = CreateNew(temp)) < 0) e = errno;
+    if (e) throw failure("Cannot create", fromErrno(e));
+    const auto discard = [&](const std::error_code& why) {
+        if (fd >= 0) CloseFile(fd);
+        RemoveQuietly(temp);
+        return failure("Cannot write", why);
+    };
+
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t done = 0; done < size;) {
+        if ((e = injected(WriteStep::Write))) throw discard(fromErrno(e));
+        const long long n = WriteSome(fd, bytes + done, std::min(size - done, kWriteChunkBytes));
+        if (n < 0 && errno == EINTR) continue;
+        // No progress without an error is a full disk in all but name.
+        if (n <= 0) throw discard(fromErrno(n < 0 ? errno : ENOSPC));
+        done += size_t(n);
+    }
+    if ((e = injected(WriteStep::SyncFile)) || (SyncFile(fd) != 0 && (e = errno))) throw discard(fromErrno(e));
+    e = injected(WriteStep::CloseFile);
+    if (CloseFile(fd) != 0 && !e) e = errno;
+    fd = -1;
+    if (e) throw discard(fromErrno(e));
+
+    // A second name for the old file, so that a rename the folder cannot make last is undone
+    // rather than reported as failed while the new contents stand.
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw FileError("Cannot write " + Quote(path) + ": " + ec.message());
+    const bool existed = fs::exists(path, ec);
+    fs::path kept;
+    if (kFolderSync && existed) {
+        // Named after the temporary, so that whoever clears away what a cut-short write left
+        // finds both.
+        kept = temp;
+        kept += ".old";
+        fs::create_hard_link(path, kept, ec);
+        if (ec) kept.clear();
     }
+
+    ec.clear();
+    if ((e = injected(WriteStep::Rename)))
+        ec = fromErrno(e);
+    else
+        fs::rename(temp, path, ec);
+    if (ec) {
+        if (!kept.empty()) RemoveQuietly(kept);
+        throw discard(ec);
+    }
+
+    if (kFolderSync && ((e = injected(WriteStep::SyncFolder)) || (e = SyncFolder(path.parent_path())))) {
+        std::error_code undone;
+        if (!kept.empty())
+            fs::rename(kept, path, undone);
+        else if (!existed)
+            fs::remove(path, undone);
+        else
+            undone = fromErrno(e);
+        if (undone)
+            throw FileError("Cannot write " + Quote(path) + ": " + fromErrno(e).message() +
+                            " (the file holds the new contents, but may lose them in a power cut)");
+        throw failure("Cannot write", fromErrno(e));
+    }
+    if (!kept.empty()) RemoveQuietly(kept);
 }
 
 void ConvertOldRecord(const uint8_t (&old)[kOldBoardRecordSize], TBoardRecord& out) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -41,8 +42,22 @@ void RecordFromBytes(std::span<const uint8_t> bytes, void* dest, size_t size, st
 // buffer first, so `dest` changes only when the whole record arrived. Throws FileError.
 void ReadRecordFile(const fs::path& path, void* dest, size_t size);
 // Creates or replaces the file atomically: a temporary file in the same folder, flushed to
-// disk, then renamed over the target. A failed write leaves the old file whole. Throws FileError.
+// disk, renamed over the target, then the folder flushed so that the rename lasts. A write that
+// fails at any step leaves the target as it was (or absent) and no temporary file behind.
+// Throws FileError naming the file and the system's reason. Every file the programs write
+// goes through here.
 void WriteFileAtomic(const fs::path& path, const void* data, size_t size);
+
+// The steps of WriteFileAtomic in the order it takes them. Write comes once for each piece of
+// at most kWriteChunkBytes; SyncFolder is skipped where folders cannot be flushed (Windows).
+enum class WriteStep { CreateTemp, Write, SyncFile, CloseFile, Rename, SyncFolder };
+constexpr size_t kWriteChunkBytes = 64 * 1024;
+const char* WriteStepName(WriteStep step);
+// Asked before each step of every write; a nonzero errno makes that step fail as if the system
+// had refused it, so that a full disk or a failing device can be reproduced at any point.
+using WriteFaultHook = std::function<int(WriteStep step, const fs::path& target)>;
+// Installs the hook (an empty one removes it) and returns the one it replaces.
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
 inline void WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     WriteFileAtomic(path, bytes.data(), bytes.size());
 }

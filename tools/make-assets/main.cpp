@@ -17,6 +17,7 @@
 #include "components/BmpToJpg.h"
 #endif
 
+#include <QBuffer>
 #include <QImage>
 
 #include <cstdio>
@@ -36,7 +37,11 @@ QString Q(const fs::path& p) {
 }
 
 void Save(const QImage& img, const fs::path& path, const char* format) {
-    if (!img.save(Q(path), format)) throw std::runtime_error("cannot write " + PathToUtf8(path));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, format)) throw std::runtime_error("cannot encode " + PathToUtf8(path));
+    WriteFileAtomic(path, data.constData(), size_t(data.size()));
 }
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {

@@ -7,7 +7,6 @@
 #include "render/BoardRenderer.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 
 namespace quindelo::tool {
@@ -19,9 +18,7 @@ void WritePng(const std::string& path, const QImage& image) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) throw PictureError(path + ": cannot encode the PNG picture");
-    QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw PictureError(path + ": cannot write the file (" + f.errorString().toStdString() + ")");
+    WriteFileAtomic(PathFromUtf8(path), data.constData(), size_t(data.size()));
 }
 
 } // namespace
