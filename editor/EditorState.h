@@ -6,6 +6,7 @@
 #include "engine/UnitEngine.h"
 #include "model/config.h"
 #include "model/files.h"
+#include "model/filestamp.h"
 #include "model/undo.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ struct TEditorState {
     fs::path AppFolder;           // without a trailing separator
     std::string BoardFileName;    // UTF-8, without folder and ".BRD"; empty for a new board
     bool BoardModified = false;
+    FileStamp BoardStamp;         // the board file as last read or written
     TUndoMenu Undo;
     std::string SavedStatusText;  // UTF-8
     uint8_t CurrentPen = 1;

@@ -239,6 +239,7 @@ bool TRecovery::OfferRestore(IEditorHost& host) {
         TEditorState& state = host.State();
         state.CurrentBoard = f.Copy.Board;
         state.BoardFileName = f.Copy.FileName;
+        state.BoardStamp = {}; // the file on disk was not read in this run
         state.BoardModified = true;
         // The copy on disk already holds this state: it becomes this editor's, so that a crash
         // right now loses nothing, and the drawing below finds nothing new to write.

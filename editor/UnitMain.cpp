@@ -212,6 +212,7 @@ void TFormMain::MenuNewClick() {
     }
     state_.BoardModified = false;
     state_.BoardFileName.clear();
+    state_.BoardStamp = {};
     ClearUndo();
     NewBoard(state_.CurrentBoard);
     DrawBoard(true);
@@ -227,6 +228,12 @@ bool TFormMain::Save() {
         MenuSaveAsClick();
         return formSaveAs_->Saved();
     }
+    // Another program (or a second editor) may have written the file since this one read it.
+    const fs::path file = FolderFile(state_.BoardsFolder(), state_.BoardFileName + ".BRD");
+    if (ChangedOnDisk(file, state_.BoardStamp) &&
+        prompts_->AskYesNo(Q("The board file " + state_.BoardFileName + " was changed by another program. Overwrite it?"),
+                           TAnswer::No) != TAnswer::Yes)
+        return false;
     if (!WriteCurrentBoard(*this, state_.BoardFileName)) return false;
     RememberNamedBoard();
     return true;

@@ -156,6 +156,7 @@ bool TFormOpen::Load(const fs::path& file, const std::string& name) {
     }
     state.CurrentBoard = *scratch;
     state.BoardFileName = name;
+    state.BoardStamp = StampOf(file, RecordBytes(*scratch));
     state.BoardModified = false;
     host_.ClearUndo();
     host_.DrawBoard(true);

@@ -14,8 +14,10 @@ bool WriteCurrentBoard(IEditorHost& host, const std::string& name) {
     TEditorState& state = host.State();
     // The game keeps its own ranking; a board file leaves the editor with fresh tables.
     ResetRankTables(state.CurrentBoard);
+    const fs::path file = FolderFile(state.BoardsFolder(), name + ".BRD");
     try {
-        WriteBoardFile(FolderFile(state.BoardsFolder(), name + ".BRD"), state.CurrentBoard);
+        WriteBoardFile(file, state.CurrentBoard);
+        state.BoardStamp = StampOf(file, RecordBytes(state.CurrentBoard));
     } catch (const FileError& e) {
         host.Prompts().Error(QString::fromStdString(e.what()));
         return false;
