@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Save asks before it overwrites a board file that another program, or a second editor on the
 // same application folder, changed since this editor read or wrote it.
-#include "editor_test_support.h"
-
-#include "editor/UnitMain.h"
+#include "editor_window.h"
 
 #include <fstream>
 
@@ -11,24 +9,14 @@ namespace quindelo {
 namespace {
 
 using test::TScratchAppFolder;
-using test::TScriptedPrompts;
 
 std::string FileBytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-struct Editor {
-    TScriptedPrompts prompts;
-    std::unique_ptr<TEditorState> state = std::make_unique<TEditorState>();
-    std::unique_ptr<TFormMain> main;
-
-    explicit Editor(const fs::path& appFolder) {
-        TStartOptions options;
-        options.AppFolder = appFolder;
-        main = std::make_unique<TFormMain>(*state, options, &prompts);
-        main->CreateDialogs();
-    }
+struct Editor : test::TEditorWindow {
+    explicit Editor(const fs::path& appFolder) : TEditorWindow({}, appFolder) {}
     void Open(const fs::path& file) { ASSERT_TRUE(main->OpenBoardFile(file)); }
     // A tile in the middle of the board: a change to save.
     void Edit(uint8_t tile) {

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The main window with unlimited undo (a history walked back and forth, Redo, dialogs as steps,
 // the setting) and with the board view (the zoom panel, fitting a small window).
-#include "editor_test_support.h"
+#include "editor_window.h"
 
 #include "editor/BoardImage.h"
 #include "editor/BoardView.h"
-#include "editor/UnitMain.h"
 #include "editor/UnitSize.h"
 #include "editor/UnitStep.h"
 #include "platform/Settings.h"
-#include "tests/core/board_picture.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -22,24 +20,9 @@
 namespace quindelo {
 namespace {
 
-using test::BoardFromPicture;
-using test::TScratchAppFolder;
-using test::TScriptedPrompts;
 
-struct Editor {
-    TScratchAppFolder app;
-    TScriptedPrompts prompts;
-    std::unique_ptr<TEditorState> state = std::make_unique<TEditorState>();
-    std::unique_ptr<TFormMain> main;
-
-    explicit Editor(std::string_view picture) {
-        TStartOptions options;
-        options.AppFolder = app.Path();
-        main = std::make_unique<TFormMain>(*state, options, &prompts);
-        main->CreateDialogs();
-        state->CurrentBoard = *BoardFromPicture(picture);
-        main->DrawBoard(true);
-    }
+struct Editor : test::TEditorWindow {
+    using TEditorWindow::TEditorWindow;
     QAction* Item(const char* name) { return main->Menu(name); }
     QStringList EditMenu() {
         QStringList items;

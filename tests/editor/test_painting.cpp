@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Painting by dragging with the tile, empty-space and block pens, and the tool button of the
 // active pen shown pressed.
-#include "editor_test_support.h"
+#include "editor_window.h"
 
-#include "editor/UnitMain.h"
 #include "editor/UnitTiles.h"
-#include "tests/core/board_picture.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -13,25 +11,10 @@
 namespace quindelo {
 namespace {
 
-using test::BoardFromPicture;
 using test::PatternPicture;
-using test::TScratchAppFolder;
-using test::TScriptedPrompts;
 
-struct Editor {
-    TScratchAppFolder app;
-    TScriptedPrompts prompts;
-    std::unique_ptr<TEditorState> state = std::make_unique<TEditorState>();
-    std::unique_ptr<TFormMain> main;
-
-    explicit Editor(std::string_view picture) {
-        TStartOptions options;
-        options.AppFolder = app.Path();
-        main = std::make_unique<TFormMain>(*state, options, &prompts);
-        main->CreateDialogs();
-        state->CurrentBoard = *BoardFromPicture(picture);
-        main->DrawBoard(true);
-    }
+struct Editor : test::TEditorWindow {
+    using TEditorWindow::TEditorWindow;
     // A stroke through the middles of the given cells, one pointer event per cell.
     void Stroke(std::initializer_list<std::pair<int, int>> cells, Qt::MouseButton button = Qt::LeftButton) {
         auto it = cells.begin();
