@@ -118,9 +118,116 @@ TPositionCodec::TPositionCodec(const TBoardRecord& b, const TPattern& reference,
     EndBits = BitsFor(CellOffsets.size());
     TotalBits = int(CellOffsets.size()) * CellBits + int(LinkEnds.size()) * EndBits;
     KeyWords = std::max(1, (TotalBits + 63) / 64);
+
+    // Dense keys need the same number of tiles in both patterns and every tracked link end on one.
+    int tiles[2] = {-1, -1};
+    bool endsOnTiles = true;
+    for (int i = 0; i < 2; ++i) {
+        const TPattern* q = i ? other : &reference;
+        if (!q) continue;
+        tiles[i] = 0;
+        for (uint16_t off : CellOffsets)
+            tiles[i] += (&q->Tiles.Bytes[0][0])[off] != 0;
+        for (uint8_t e : LinkEnds) {
+            const TLink& k = q->Links[e >> 1];
+            const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
+            endsOnTiles = endsOnTiles && OnGrid(x, y) && CellIndex[GridOffset(x, y)] != kUntracked &&
+                          q->Tiles.Bytes[x][y] != 0;
+        }
+    }
+    if ((other && tiles[1] != tiles[0]) || !endsOnTiles) return;
+    // An end that sits on a tile of a code found once (in both patterns) follows that tile.
+    int uses[256] = {};
+    for (uint16_t off : CellOffsets)
+        ++uses[(&reference.Tiles.Bytes[0][0])[off]];
+    int numberedEnds = 0;
+    for (uint8_t e : LinkEnds) {
+        const TLink& k = reference.Links[e >> 1];
+        const uint8_t code = (e & 1) ? reference.Tiles.Bytes[k.X2][k.Y2] : reference.Tiles.Bytes[k.X1][k.Y1];
+        bool follows = uses[code] == 1;
+        if (follows && other) {
+            const TLink& o = other->Links[e >> 1];
+            const uint8_t* t = &other->Tiles.Bytes[0][0];
+            const int x = (e & 1) ? o.X2 : o.X1, y = (e & 1) ? o.Y2 : o.Y1;
+            int count = 0;
+            for (uint16_t off : CellOffsets)
+                count += t[off] == code;
+            follows = count == 1 && other->Tiles.Bytes[x][y] == code;
+        }
+        if (follows)
+            EndCode[e] = code;
+        else
+            ++numberedEnds;
+    }
+    const int tileBits = BitsFor(CodeOf.size() - 1), tileEndBits = BitsFor(size_t(tiles[0]));
+    const int denseBits = int(CellOffsets.size()) + tiles[0] * tileBits + numberedEnds * tileEndBits;
+    const int denseWords = std::max(1, (denseBits + 63) / 64);
+    if (denseWords >= KeyWords) {
+        std::memset(EndCode, 0, sizeof EndCode);
+        return;
+    }
+    Dense = true;
+    Tiles = tiles[0];
+    CellBits = tileBits;
+    EndBits = tileEndBits;
+    TotalBits = denseBits;
+    KeyWords = denseWords;
+}
+
+bool TPositionCodec::EncodeDense(const TPattern& p, uint64_t* key) const {
+    const uint8_t* t = &p.Tiles.Bytes[0][0];
+    uint16_t tileOf[sizeof(TGrid)]; // tracked cell index -> tile number
+    TBitWriter w{key};
+    int n = 0;
+    for (size_t c = 0; c < CellOffsets.size(); ++c) {
+        const uint8_t code = t[CellOffsets[c]];
+        if (CodeIndex[code] == kNoSymbol) return false;
+        if (code) tileOf[c] = uint16_t(n++);
+        w.Put(code != 0, 1);
+    }
+    if (n != Tiles) return false;
+    for (uint16_t off : CellOffsets)
+        if (t[off]) w.Put(CodeIndex[t[off]] - 1u, CellBits);
+    for (uint8_t e : LinkEnds) {
+        const TLink& k = p.Links[e >> 1];
+        const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
+        if (!OnGrid(x, y) || CellIndex[GridOffset(x, y)] == kUntracked || !p.Tiles.Bytes[x][y]) return false;
+        if (EndCode[e]) {
+            if (p.Tiles.Bytes[x][y] != EndCode[e]) return false;
+            continue;
+        }
+        w.Put(tileOf[CellIndex[GridOffset(x, y)]], EndBits);
+    }
+    w.Finish(key + KeyWords);
+    return true;
+}
+
+void TPositionCodec::DecodeDense(const uint64_t* key, TPattern& p) const {
+    p = Reference;
+    TBitReader r(key);
+    uint8_t* t = &p.Tiles.Bytes[0][0];
+    uint16_t cellOf[sizeof(TGrid)]; // tile number -> grid offset
+    int n = 0;
+    for (uint16_t off : CellOffsets)
+        if (r.Get(1)) cellOf[n++] = off;
+    for (uint16_t off : CellOffsets)
+        t[off] = 0;
+    uint16_t cellOfCode[256];
+    for (int i = 0; i < n; ++i)
+        cellOfCode[t[cellOf[i]] = CodeOf[r.Get(CellBits) + 1]] = cellOf[i];
+    for (uint8_t e : LinkEnds) {
+        const uint16_t off = EndCode[e] ? cellOfCode[EndCode[e]] : cellOf[r.Get(EndBits)];
+        TLink& k = p.Links[e >> 1];
+        const uint8_t x = uint8_t(off / kGridRows), y = uint8_t(off % kGridRows);
+        if (e & 1)
+            k.X2 = x, k.Y2 = y;
+        else
+            k.X1 = x, k.Y1 = y;
+    }
 }
 
 bool TPositionCodec::Encode(const TPattern& p, uint64_t* key) const {
+    if (Dense) return EncodeDense(p, key);
     const uint8_t* t = &p.Tiles.Bytes[0][0];
     TBitWriter w{key};
     for (uint16_t off : CellOffsets) {
@@ -139,6 +246,7 @@ bool TPositionCodec::Encode(const TPattern& p, uint64_t* key) const {
 }
 
 void TPositionCodec::Decode(const uint64_t* key, TPattern& p) const {
+    if (Dense) return DecodeDense(key, p);
     p = Reference;
     TBitReader r(key);
     uint8_t* t = &p.Tiles.Bytes[0][0];

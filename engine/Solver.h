@@ -69,6 +69,9 @@ enum class TSearchEnd { Complete, PositionLimit, TimeLimit, Cancelled };
 // Positions packed into fixed-size keys of 64-bit words: the cells that can ever hold a tile, a
 // few bits each (an index into the tile codes present), then the link ends that can move, as
 // indices of those cells. Everything else in a reachable pattern stays as in the reference.
+// Where it takes fewer words, a key is dense instead: one bit a cell for a tile or none, the codes
+// of the tiles in cell order, and the link ends as tile numbers (moves keep the number of tiles);
+// an end on a tile whose code no other tile has takes no bits, as it goes where that tile goes.
 class TPositionCodec {
   public:
     // `other`, when given, is a second pattern that must be encodable too (its codes and the block
@@ -93,6 +96,12 @@ class TPositionCodec {
     std::vector<uint8_t> CodeOf;       // symbol -> tile code
     std::vector<uint8_t> LinkEnds;     // 2 * link + end of the tracked ends
     int CellBits = 0, EndBits = 0, TotalBits = 0, KeyWords = 1;
+    bool Dense = false;
+    int Tiles = 0; // on the tracked cells, when dense
+    uint8_t EndCode[2 * kMaxElements] = {}; // per link end, the unique code it rides on, or 0
+
+    bool EncodeDense(const TPattern& p, uint64_t* key) const;
+    void DecodeDense(const uint64_t* key, TPattern& p) const;
 };
 
 // A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks

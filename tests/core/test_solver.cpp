@@ -149,6 +149,12 @@ TEST(BoardAnalysis, AgreesWithBruteForceOnEveryElement) {
              AddJump(b, 3, 2, 1, 5, 2, 2);
          },
          1},
+        // Wide fields with few tiles take dense keys: link ends riding on unique codes, and
+        // link ends numbered among tiles that share a code.
+        {"linked pair in a wide field", "############# #AB.........# #C..........# #...........# #############",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); }, 1},
+        {"linked twins in a wide field", "############# #AA.........# #C..........# #...........# #############",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,6 +477,50 @@ TEST(PositionCodec, PacksOnlyWhatMovesCanChange) {
     TPattern newCode = b->Pattern;
     newCode.Tiles.Set(4, 3, 9);
     EXPECT_FALSE(codec.Encode(newCode, &key));
+}
+
+TEST(PositionCodec, DenseKeysForFewTilesOnManyCells) {
+    // 33 cells, symbols none, A, C: 2 bits a cell and 6 bits a link end would take two words.
+    // Dense: a bit a cell, a bit a tile code, the ends of the A-A link as tile numbers (2 bits).
+    auto b = BoardFromPicture("############# #AA.........# #C..........# #...........# #############");
+    AddLink(*b, 2, 2, 3, 2);
+    const TPositionCodec codec(*b, b->Pattern);
+    EXPECT_EQ(codec.Bits(), 33 + 3 * 1 + 2 * 2);
+    EXPECT_EQ(codec.Words(), 1);
+
+    TPattern moved = b->Pattern;
+    moved.Tiles.Set(2, 2, 0);
+    moved.Tiles.Set(3, 2, 0);
+    moved.Tiles.Set(11, 4, 1);
+    moved.Tiles.Set(12, 4, 1);
+    moved.Links[0] = {12, 4, 11, 4};
+    uint64_t key = 0;
+    ASSERT_TRUE(codec.Encode(moved, &key));
+    TPattern decoded;
+    codec.Decode(&key, decoded);
+    EXPECT_TRUE(SamePattern(decoded, moved));
+
+    // Moves keep the tiles and their link ends together; a pattern that does not is no position.
+    TPattern lost = b->Pattern;
+    lost.Tiles.Set(2, 3, 0);
+    EXPECT_FALSE(codec.Encode(lost, &key));
+    TPattern loose = b->Pattern;
+    loose.Links[0] = {4, 2, 3, 2};
+    EXPECT_FALSE(codec.Encode(loose, &key));
+
+    // Unique codes carry their link ends: no bits for them.
+    auto pair = BoardFromPicture("############# #AB.........# #C..........# #...........# #############");
+    AddLink(*pair, 2, 2, 3, 2);
+    const TPositionCodec paired(*pair, pair->Pattern);
+    EXPECT_EQ(paired.Bits(), 33 + 3 * 2);
+    TPattern slid = pair->Pattern;
+    slid.Tiles.Set(2, 2, 0);
+    slid.Tiles.Set(3, 2, 1);
+    slid.Tiles.Set(4, 2, 2);
+    slid.Links[0] = {3, 2, 4, 2};
+    ASSERT_TRUE(paired.Encode(slid, &key));
+    paired.Decode(&key, decoded);
+    EXPECT_TRUE(SamePattern(decoded, slid));
 }
 
 } // namespace
