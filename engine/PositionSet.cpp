@@ -2,6 +2,7 @@
 // The packed keys of positions and the set that numbers them.
 #include "SearchInternals.h"
 
+#include <bit>
 #include <cstring>
 
 namespace quindelo {
@@ -285,8 +286,13 @@ bool TPositionCodec::Agrees(const TPattern& p) const {
 
 // ---------------------------------------------------------------------------------------------
 
-TPositionSet::TPositionSet(int words, bool data)
-    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
+TPositionSet::TPositionSet(int words, bool data, int keyBytes)
+    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {
+    // Packed keys are the leading bytes of the words, so only in little-endian memory.
+    Packed = std::endian::native == std::endian::little && !data && keyBytes > 0 && keyBytes < words * 8;
+    KeyBytes = Packed ? keyBytes : words * 8;
+    Stride = Packed ? KeyBytes : (Words + DataWords) * 8;
+}
 
 uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -298,18 +304,29 @@ uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
     return h ^ (h >> 31);
 }
 
-uint64_t* TPositionSet::Slot(uint32_t id) const {
-    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + DataWords);
+unsigned char* TPositionSet::Slot(uint32_t id) const {
+    return reinterpret_cast<unsigned char*>(Chunks[id >> kChunkBits].get()) +
+           size_t(id & ((1u << kChunkBits) - 1)) * size_t(Stride);
+}
+
+bool TPositionSet::Holds(uint32_t id, const uint64_t* key) const {
+    if (Packed) return std::memcmp(Slot(id), key, size_t(KeyBytes)) == 0;
+    return SameWords(reinterpret_cast<const uint64_t*>(Slot(id)), key, Words);
 }
 
 const uint64_t* TPositionSet::Key(uint32_t id) const {
-    return Slot(id);
+    if (Packed) throw std::logic_error("packed keys are read with CopyKey");
+    return reinterpret_cast<const uint64_t*>(Slot(id));
+}
+void TPositionSet::CopyKey(uint32_t id, uint64_t* key) const {
+    std::fill(key + KeyBytes / 8, key + Words, 0);
+    std::memcpy(key, Slot(id), size_t(KeyBytes));
 }
 uint64_t& TPositionSet::Data(uint32_t id) {
-    return Slot(id)[Words];
+    return reinterpret_cast<uint64_t*>(Slot(id))[Words];
 }
 uint64_t TPositionSet::Data(uint32_t id) const {
-    return Slot(id)[Words];
+    return reinterpret_cast<const uint64_t*>(Slot(id))[Words];
 }
 
 // A table slot: four bits of the hash above the id + 1 (0 for an empty slot). The slot's index
@@ -330,7 +347,7 @@ uint32_t TPositionSet::Find(const uint64_t* key, uint64_t hash) const {
     for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
         const uint32_t s = Table[i];
         if (!s) return kNone;
-        if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
+        if ((s & ~kIdMask) == tag && Holds((s & kIdMask) - 1, key)) return (s & kIdMask) - 1;
     }
 }
 
@@ -348,8 +365,7 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
     for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
         const uint32_t s = Table[i];
         if (s) {
-            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words))
-                return (s & kIdMask) - 1;
+            if ((s & ~kIdMask) == tag && Holds((s & kIdMask) - 1, key)) return (s & kIdMask) - 1;
             continue;
         }
         if (uint64_t(Count + 1) * 10 > (Mask + 1) * 7) {
@@ -359,10 +375,10 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
         if (Count >= kMaxPositions) throw std::length_error("too many positions");
         const uint32_t id = Count;
         if ((id >> kChunkBits) >= Chunks.size())
-            Chunks.emplace_back(new uint64_t[size_t(Words + DataWords) << kChunkBits]);
-        uint64_t* slot = Slot(id);
-        std::memcpy(slot, key, size_t(Words) * 8);
-        if (DataWords) slot[Words] = 0;
+            Chunks.emplace_back(new uint64_t[(size_t(Stride) << kChunkBits) / 8 + 1]);
+        unsigned char* slot = Slot(id);
+        std::memcpy(slot, key, size_t(KeyBytes));
+        if (DataWords) Data(id) = 0;
         Table[i] = tag | (id + 1);
         ++Count;
         added = true;
@@ -373,9 +389,11 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
 // The slots keep too few hash bits to place them again: the keys are hashed anew, in id order.
 void TPositionSet::Grow() {
     std::vector<uint32_t> bigger(Table.size() * 2, 0);
+    std::vector<uint64_t> key(static_cast<size_t>(Words));
     const uint64_t mask = bigger.size() - 1;
     for (uint32_t id = 0; id < Count; ++id) {
-        const uint64_t h = Hash(Slot(id), Words);
+        CopyKey(id, key.data());
+        const uint64_t h = Hash(key.data(), Words);
         uint64_t i = IndexOf(h) & mask;
         while (bigger[i])
             i = (i + 1) & mask;
@@ -386,7 +404,7 @@ void TPositionSet::Grow() {
 }
 
 size_t TPositionSet::Bytes() const {
-    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 4 +
+    return Chunks.size() * ((size_t(Stride) << kChunkBits) / 8 + 1) * 8 + Table.size() * 4 +
            Chunks.capacity() * sizeof(Chunks[0]);
 }
 

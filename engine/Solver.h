@@ -106,14 +106,17 @@ class TPositionCodec {
 
 // A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks
 // (ids are dense, in insertion order), the table holds 32-bit slots (28 bits of id, 4 of hash)
-// and doubles when it is 70 % full. Each position may also carry one word for the search.
+// and doubles when it is 70 % full. Each position may also carry one word for the search; a set
+// without it may keep only the bytes of a key that hold bits (`keyBytes`), read with CopyKey.
 class TPositionSet {
   public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
     static constexpr uint32_t kMaxPositions = (uint32_t(1) << 28) - 2; // more throw length_error
 
-    // Without `data` positions carry no word for the search, and Data must not be called.
-    explicit TPositionSet(int words, bool data = true);
+    // Without `data` positions carry no word for the search, and Data must not be called. With
+    // `keyBytes` below words * 8 (and no data) keys are stored in that many bytes, the words'
+    // bytes beyond it being zero, and Key must not be called.
+    explicit TPositionSet(int words, bool data = true, int keyBytes = 0);
     static uint64_t Hash(const uint64_t* key, int words);
 
     uint32_t Size() const { return Count; }
@@ -123,18 +126,22 @@ class TPositionSet {
     // The id of the key, added when absent (`added` tells which).
     uint32_t Insert(const uint64_t* key, uint64_t hash, bool& added);
     const uint64_t* Key(uint32_t id) const;
+    void CopyKey(uint32_t id, uint64_t* key) const;
     uint64_t& Data(uint32_t id);
     uint64_t Data(uint32_t id) const;
     size_t Bytes() const;
 
   private:
     static constexpr int kChunkBits = 15;
-    uint64_t* Slot(uint32_t id) const;
+    unsigned char* Slot(uint32_t id) const;
+    bool Holds(uint32_t id, const uint64_t* key) const;
     void Grow();
 
     int Words, DataWords;
+    int KeyBytes, Stride; // stored bytes of a key, and of a position
+    bool Packed;          // keys stored in KeyBytes < Words * 8
     uint32_t Count = 0;
-    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Words + DataWords words a position
+    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Stride bytes a position
     std::vector<uint32_t> Table;                     // hash tag | (id + 1); 0 empty
     uint64_t Mask;
 };

@@ -451,6 +451,31 @@ TEST(PositionSet, KeepsIdsAndDataWhileItGrows) {
     EXPECT_EQ(set.Find(absent, TPositionSet::Hash(absent, 2)), TPositionSet::kNone);
 }
 
+TEST(PositionSet, PackedKeysKeepTheirBytesWhileItGrows) {
+    // 76-bit keys in 10 bytes a position: the second word's bytes beyond them stay zero.
+    TPositionSet set(2, false, 10), whole(2, false);
+    auto keyOf = [](uint64_t i) {
+        return std::vector<uint64_t>{i * 0x9E3779B97F4A7C15ull, (i * 7) & 0xFFF};
+    };
+    bool added = false;
+    for (uint64_t i = 0; i < 5000; ++i) {
+        const std::vector<uint64_t> key = keyOf(i);
+        ASSERT_EQ(set.Insert(key.data(), TPositionSet::Hash(key.data(), 2), added), i);
+        ASSERT_TRUE(added);
+        whole.Insert(key.data(), TPositionSet::Hash(key.data(), 2), added);
+    }
+    std::vector<uint64_t> copy(2, ~uint64_t(0));
+    for (uint64_t i = 0; i < 5000; ++i) {
+        const std::vector<uint64_t> key = keyOf(i);
+        EXPECT_EQ(set.Find(key.data(), TPositionSet::Hash(key.data(), 2)), i);
+        set.CopyKey(uint32_t(i), copy.data());
+        EXPECT_EQ(copy, key);
+    }
+    const std::vector<uint64_t> absent = {keyOf(3)[0], keyOf(3)[1] ^ 0x800};
+    EXPECT_EQ(set.Find(absent.data(), TPositionSet::Hash(absent.data(), 2)), TPositionSet::kNone);
+    EXPECT_LT(set.Bytes(), whole.Bytes());
+}
+
 TEST(PositionCodec, PacksOnlyWhatMovesCanChange) {
     // 6 open cells, 3 symbols (none, A, B): 2 bits each; one link, both ends tracked: 3 bits each.
     auto b = BoardFromPicture("##### #AB.# #...# #####");
