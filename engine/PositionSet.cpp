@@ -175,20 +175,31 @@ TPositionCodec::TPositionCodec(const TBoardRecord& b, const TPattern& reference,
     KeyWords = denseWords;
 }
 
+// The occupancy bits go 32 at a time; a tile's number is the count of occupied cells before it.
 bool TPositionCodec::EncodeDense(const TPattern& p, uint64_t* key) const {
     const uint8_t* t = &p.Tiles.Bytes[0][0];
-    uint16_t tileOf[sizeof(TGrid)]; // tracked cell index -> tile number
+    uint32_t occupied[sizeof(TGrid) / 32 + 1];
+    uint8_t symbols[sizeof(TGrid) + 1]; // of the tiles in cell order, gathered without branches
     TBitWriter w{key};
+    const size_t cells = CellOffsets.size();
     int n = 0;
-    for (size_t c = 0; c < CellOffsets.size(); ++c) {
+    uint32_t bits = 0;
+    for (size_t c = 0; c < cells; ++c) {
         const uint8_t code = t[CellOffsets[c]];
-        if (CodeIndex[code] == kNoSymbol) return false;
-        if (code) tileOf[c] = uint16_t(n++);
-        w.Put(code != 0, 1);
+        const uint8_t symbol = CodeIndex[code];
+        if (symbol == kNoSymbol) return false;
+        bits |= uint32_t(code != 0) << (c & 31);
+        symbols[n] = uint8_t(symbol - 1);
+        n += code != 0;
+        if ((c & 31) == 31 || c + 1 == cells) {
+            occupied[c >> 5] = bits;
+            w.Put(bits, int(c & 31) + 1);
+            bits = 0;
+        }
     }
     if (n != Tiles) return false;
-    for (uint16_t off : CellOffsets)
-        if (t[off]) w.Put(CodeIndex[t[off]] - 1u, CellBits);
+    for (int i = 0; i < n; ++i)
+        w.Put(symbols[i], CellBits);
     for (uint8_t e : LinkEnds) {
         const TLink& k = p.Links[e >> 1];
         const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
@@ -197,7 +208,11 @@ bool TPositionCodec::EncodeDense(const TPattern& p, uint64_t* key) const {
             if (p.Tiles.Bytes[x][y] != EndCode[e]) return false;
             continue;
         }
-        w.Put(tileOf[CellIndex[GridOffset(x, y)]], EndBits);
+        const int c = CellIndex[GridOffset(x, y)];
+        int number = std::popcount(occupied[c >> 5] & ((uint32_t(1) << (c & 31)) - 1));
+        for (int i = 0; i < (c >> 5); ++i)
+            number += std::popcount(occupied[i]);
+        w.Put(uint64_t(number), EndBits);
     }
     w.Finish(key + KeyWords);
     return true;
@@ -209,8 +224,12 @@ void TPositionCodec::DecodeDense(const uint64_t* key, TPattern& p) const {
     uint8_t* t = &p.Tiles.Bytes[0][0];
     uint16_t cellOf[sizeof(TGrid)]; // tile number -> grid offset
     int n = 0;
-    for (uint16_t off : CellOffsets)
-        if (r.Get(1)) cellOf[n++] = off;
+    const size_t cells = CellOffsets.size();
+    for (size_t c = 0; c < cells; c += 32) {
+        const int count = int(std::min<size_t>(32, cells - c));
+        for (uint32_t bits = uint32_t(r.Get(count)); bits; bits &= bits - 1)
+            cellOf[n++] = CellOffsets[c + size_t(std::countr_zero(bits))];
+    }
     for (uint16_t off : CellOffsets)
         t[off] = 0;
     uint16_t cellOfCode[256];
