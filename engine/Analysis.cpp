@@ -28,7 +28,7 @@ struct TExpansion {
         Keys.clear();
         for (uint32_t p = from; p < to; ++p) {
             First.push_back(uint32_t(Succ.size()));
-            X.Load(set.Key(p));
+            X.Load(set, p);
             const size_t n = X.Expand();
             if (!n) continue;
             Succ.insert(Succ.end(), X.Successors.begin(), X.Successors.begin() + std::ptrdiff_t(n));
@@ -44,10 +44,11 @@ struct TBoardAnalyser::TImpl {
     static constexpr uint32_t kUnknown = 0xFFFFFFFF; // no way back known
     static constexpr uint32_t kOpen = 0xFFFFFFFE;    // a way back may lie beyond the cut
 
-    // On a board without elements no dead end needs a way into it: positions keep no parent.
+    // Positions keep no parent, only the bytes of their keys that hold bits: the way into a
+    // dead end is found again when one is shown (WayInto).
     explicit TImpl(const TBoardRecord& b)
         : Board(std::make_unique<TBoardRecord>(b)), X(b, b.Pattern, nullptr),
-          Set(X.Words, !MovesReversibleByConstruction(b)) {}
+          Set(X.Words, false, (X.Codec.Bits() + 7) / 8) {}
 
     std::unique_ptr<TBoardRecord> Board; // as given
     TExplorer X;
@@ -81,7 +82,7 @@ struct TBoardAnalyser::TImpl {
             for (uint32_t id = 0; id < FullyExpanded; ++id) {
                 if (State[id] != kDead) continue;
                 if (guard.Stop(n, id, 0, end)) return false;
-                X.Load(Set.Key(id));
+                X.Load(Set, id);
                 bool missing = false;
                 const bool found = !X.ForEachMove([&](uint16_t) {
                     const uint32_t to = Set.Find(X.Succ.data(), TPositionSet::Hash(X.Succ.data(), X.Words));
@@ -110,6 +111,32 @@ struct TBoardAnalyser::TImpl {
         return true;
     }
     bool Changed = false;
+
+    // The moves from the pattern to `id`, the way the search first reached it: at each depth the
+    // first position of the layer before, in id order, with a move there, and its first such move.
+    std::vector<uint16_t> WayInto(uint32_t id) {
+        std::vector<uint16_t> moves;
+        std::vector<uint64_t> target(size_t(X.Words));
+        for (int depth = DepthOf(id); depth > 0; --depth) {
+            Set.CopyKey(id, target.data());
+            uint32_t parent = TPositionSet::kNone;
+            uint16_t move = 0;
+            for (uint32_t p = LayerStarts[size_t(depth) - 1]; p < LayerStarts[size_t(depth)]; ++p) {
+                X.Load(Set, p);
+                X.ForEachMove([&](uint16_t m) {
+                    if (!X.SameKey(X.Succ.data(), target.data())) return true;
+                    parent = p, move = m;
+                    return false;
+                });
+                if (parent != TPositionSet::kNone) break;
+            }
+            if (parent == TPositionSet::kNone) throw std::logic_error("a position without a way into it");
+            moves.push_back(move);
+            id = parent;
+        }
+        std::reverse(moves.begin(), moves.end());
+        return moves;
+    }
 
     int DepthOf(uint32_t id) const {
         return int(std::upper_bound(LayerStarts.begin(), LayerStarts.end(), id) - LayerStarts.begin()) - 1;
@@ -172,7 +199,6 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
 
     bool added = false;
     m.Set.Insert(X.CurKey.data(), TPositionSet::Hash(X.CurKey.data(), X.Words), added);
-    if (!proven) m.Set.Data(0) = PackData(kNoParent, 0);
     m.LayerStarts = {0};
     uint32_t nextLayer = 1;
     std::vector<uint32_t> ids; // of the successors
@@ -225,10 +251,9 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
                     r.End = TSearchEnd::PositionLimit;
                     break;
                 }
-                const uint32_t v = ids[i] = m.Set.Insert(key, h, added);
-                if (!proven) m.Set.Data(v) = PackData(p, e.Succ[first + i].Move);
+                ids[i] = m.Set.Insert(key, h, added);
                 if (!proven && treeBack) {
-                    X.Load(m.Set.Key(p));
+                    X.Load(m.Set, p);
                     X.ShowKey(key, e.Succ[first + i]);
                     treeBack = X.HasMoveBack(X.CurKey.data());
                     X.Unshow();
@@ -277,9 +302,11 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
             r.DeadEnds = r.Undecided = -1;
         }
         if (firstDead != TPositionSet::kNone) {
-            const std::vector<uint16_t> path = PathTo(m.Set, firstDead);
+            const std::vector<uint16_t> path = m.WayInto(firstDead);
             r.DeadEndSteps = int(path.size());
-            r.DeadEndExample = X.Replay(m.Set.Key(0), path);
+            std::vector<uint64_t> start(size_t(X.Words));
+            m.Set.CopyKey(0, start.data());
+            r.DeadEndExample = X.Replay(start.data(), path);
         }
         m.State = {};
     } else {
@@ -297,9 +324,11 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
         }
         if (r.Complete()) r.Diameter = int(farthest);
         if (firstDead != TPositionSet::kNone) {
-            const std::vector<uint16_t> path = PathTo(m.Set, firstDead);
+            const std::vector<uint16_t> path = m.WayInto(firstDead);
             r.DeadEndSteps = int(path.size());
-            r.DeadEndExample = X.Replay(m.Set.Key(0), path);
+            std::vector<uint64_t> start(size_t(X.Words));
+            m.Set.CopyKey(0, start.data());
+            r.DeadEndExample = X.Replay(start.data(), path);
         }
     }
     const size_t keptBytes = m.Moves.capacity() * 8;

@@ -2,6 +2,7 @@
 // The packed keys of positions and the set that numbers them.
 #include "SearchInternals.h"
 
+#include <bit>
 #include <cstring>
 
 namespace quindelo {
@@ -118,9 +119,135 @@ TPositionCodec::TPositionCodec(const TBoardRecord& b, const TPattern& reference,
     EndBits = BitsFor(CellOffsets.size());
     TotalBits = int(CellOffsets.size()) * CellBits + int(LinkEnds.size()) * EndBits;
     KeyWords = std::max(1, (TotalBits + 63) / 64);
+
+    // Dense keys need the same number of tiles in both patterns and every tracked link end on one.
+    int tiles[2] = {-1, -1};
+    bool endsOnTiles = true;
+    for (int i = 0; i < 2; ++i) {
+        const TPattern* q = i ? other : &reference;
+        if (!q) continue;
+        tiles[i] = 0;
+        for (uint16_t off : CellOffsets)
+            tiles[i] += (&q->Tiles.Bytes[0][0])[off] != 0;
+        for (uint8_t e : LinkEnds) {
+            const TLink& k = q->Links[e >> 1];
+            const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
+            endsOnTiles = endsOnTiles && OnGrid(x, y) && CellIndex[GridOffset(x, y)] != kUntracked &&
+                          q->Tiles.Bytes[x][y] != 0;
+        }
+    }
+    if ((other && tiles[1] != tiles[0]) || !endsOnTiles) return;
+    // An end that sits on a tile of a code found once (in both patterns) follows that tile.
+    int uses[256] = {};
+    for (uint16_t off : CellOffsets)
+        ++uses[(&reference.Tiles.Bytes[0][0])[off]];
+    int numberedEnds = 0;
+    for (uint8_t e : LinkEnds) {
+        const TLink& k = reference.Links[e >> 1];
+        const uint8_t code = (e & 1) ? reference.Tiles.Bytes[k.X2][k.Y2] : reference.Tiles.Bytes[k.X1][k.Y1];
+        bool follows = uses[code] == 1;
+        if (follows && other) {
+            const TLink& o = other->Links[e >> 1];
+            const uint8_t* t = &other->Tiles.Bytes[0][0];
+            const int x = (e & 1) ? o.X2 : o.X1, y = (e & 1) ? o.Y2 : o.Y1;
+            int count = 0;
+            for (uint16_t off : CellOffsets)
+                count += t[off] == code;
+            follows = count == 1 && other->Tiles.Bytes[x][y] == code;
+        }
+        if (follows)
+            EndCode[e] = code;
+        else
+            ++numberedEnds;
+    }
+    const int tileBits = BitsFor(CodeOf.size() - 1), tileEndBits = BitsFor(size_t(tiles[0]));
+    const int denseBits = int(CellOffsets.size()) + tiles[0] * tileBits + numberedEnds * tileEndBits;
+    const int denseWords = std::max(1, (denseBits + 63) / 64);
+    if (denseWords >= KeyWords) {
+        std::memset(EndCode, 0, sizeof EndCode);
+        return;
+    }
+    Dense = true;
+    Tiles = tiles[0];
+    CellBits = tileBits;
+    EndBits = tileEndBits;
+    TotalBits = denseBits;
+    KeyWords = denseWords;
+}
+
+// The occupancy bits go 32 at a time; a tile's number is the count of occupied cells before it.
+bool TPositionCodec::EncodeDense(const TPattern& p, uint64_t* key) const {
+    const uint8_t* t = &p.Tiles.Bytes[0][0];
+    uint32_t occupied[sizeof(TGrid) / 32 + 1];
+    uint8_t symbols[sizeof(TGrid) + 1]; // of the tiles in cell order, gathered without branches
+    TBitWriter w{key};
+    const size_t cells = CellOffsets.size();
+    int n = 0;
+    uint32_t bits = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        const uint8_t code = t[CellOffsets[c]];
+        const uint8_t symbol = CodeIndex[code];
+        if (symbol == kNoSymbol) return false;
+        bits |= uint32_t(code != 0) << (c & 31);
+        symbols[n] = uint8_t(symbol - 1);
+        n += code != 0;
+        if ((c & 31) == 31 || c + 1 == cells) {
+            occupied[c >> 5] = bits;
+            w.Put(bits, int(c & 31) + 1);
+            bits = 0;
+        }
+    }
+    if (n != Tiles) return false;
+    for (int i = 0; i < n; ++i)
+        w.Put(symbols[i], CellBits);
+    for (uint8_t e : LinkEnds) {
+        const TLink& k = p.Links[e >> 1];
+        const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
+        if (!OnGrid(x, y) || CellIndex[GridOffset(x, y)] == kUntracked || !p.Tiles.Bytes[x][y]) return false;
+        if (EndCode[e]) {
+            if (p.Tiles.Bytes[x][y] != EndCode[e]) return false;
+            continue;
+        }
+        const int c = CellIndex[GridOffset(x, y)];
+        int number = std::popcount(occupied[c >> 5] & ((uint32_t(1) << (c & 31)) - 1));
+        for (int i = 0; i < (c >> 5); ++i)
+            number += std::popcount(occupied[i]);
+        w.Put(uint64_t(number), EndBits);
+    }
+    w.Finish(key + KeyWords);
+    return true;
+}
+
+void TPositionCodec::DecodeDense(const uint64_t* key, TPattern& p) const {
+    p = Reference;
+    TBitReader r(key);
+    uint8_t* t = &p.Tiles.Bytes[0][0];
+    uint16_t cellOf[sizeof(TGrid)]; // tile number -> grid offset
+    int n = 0;
+    const size_t cells = CellOffsets.size();
+    for (size_t c = 0; c < cells; c += 32) {
+        const int count = int(std::min<size_t>(32, cells - c));
+        for (uint32_t bits = uint32_t(r.Get(count)); bits; bits &= bits - 1)
+            cellOf[n++] = CellOffsets[c + size_t(std::countr_zero(bits))];
+    }
+    for (uint16_t off : CellOffsets)
+        t[off] = 0;
+    uint16_t cellOfCode[256];
+    for (int i = 0; i < n; ++i)
+        cellOfCode[t[cellOf[i]] = CodeOf[r.Get(CellBits) + 1]] = cellOf[i];
+    for (uint8_t e : LinkEnds) {
+        const uint16_t off = EndCode[e] ? cellOfCode[EndCode[e]] : cellOf[r.Get(EndBits)];
+        TLink& k = p.Links[e >> 1];
+        const uint8_t x = uint8_t(off / kGridRows), y = uint8_t(off % kGridRows);
+        if (e & 1)
+            k.X2 = x, k.Y2 = y;
+        else
+            k.X1 = x, k.Y1 = y;
+    }
 }
 
 bool TPositionCodec::Encode(const TPattern& p, uint64_t* key) const {
+    if (Dense) return EncodeDense(p, key);
     const uint8_t* t = &p.Tiles.Bytes[0][0];
     TBitWriter w{key};
     for (uint16_t off : CellOffsets) {
@@ -139,6 +266,7 @@ bool TPositionCodec::Encode(const TPattern& p, uint64_t* key) const {
 }
 
 void TPositionCodec::Decode(const uint64_t* key, TPattern& p) const {
+    if (Dense) return DecodeDense(key, p);
     p = Reference;
     TBitReader r(key);
     uint8_t* t = &p.Tiles.Bytes[0][0];
@@ -177,8 +305,13 @@ bool TPositionCodec::Agrees(const TPattern& p) const {
 
 // ---------------------------------------------------------------------------------------------
 
-TPositionSet::TPositionSet(int words, bool data)
-    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {}
+TPositionSet::TPositionSet(int words, bool data, int keyBytes)
+    : Words(words), DataWords(data ? 1 : 0), Table(size_t(1) << 10, 0), Mask((uint64_t(1) << 10) - 1) {
+    // Packed keys are the leading bytes of the words, so only in little-endian memory.
+    Packed = std::endian::native == std::endian::little && !data && keyBytes > 0 && keyBytes < words * 8;
+    KeyBytes = Packed ? keyBytes : words * 8;
+    Stride = Packed ? KeyBytes : (Words + DataWords) * 8;
+}
 
 uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -190,18 +323,29 @@ uint64_t TPositionSet::Hash(const uint64_t* key, int words) {
     return h ^ (h >> 31);
 }
 
-uint64_t* TPositionSet::Slot(uint32_t id) const {
-    return Chunks[id >> kChunkBits].get() + size_t(id & ((1u << kChunkBits) - 1)) * size_t(Words + DataWords);
+unsigned char* TPositionSet::Slot(uint32_t id) const {
+    return reinterpret_cast<unsigned char*>(Chunks[id >> kChunkBits].get()) +
+           size_t(id & ((1u << kChunkBits) - 1)) * size_t(Stride);
+}
+
+bool TPositionSet::Holds(uint32_t id, const uint64_t* key) const {
+    if (Packed) return std::memcmp(Slot(id), key, size_t(KeyBytes)) == 0;
+    return SameWords(reinterpret_cast<const uint64_t*>(Slot(id)), key, Words);
 }
 
 const uint64_t* TPositionSet::Key(uint32_t id) const {
-    return Slot(id);
+    if (Packed) throw std::logic_error("packed keys are read with CopyKey");
+    return reinterpret_cast<const uint64_t*>(Slot(id));
+}
+void TPositionSet::CopyKey(uint32_t id, uint64_t* key) const {
+    std::fill(key + KeyBytes / 8, key + Words, 0);
+    std::memcpy(key, Slot(id), size_t(KeyBytes));
 }
 uint64_t& TPositionSet::Data(uint32_t id) {
-    return Slot(id)[Words];
+    return reinterpret_cast<uint64_t*>(Slot(id))[Words];
 }
 uint64_t TPositionSet::Data(uint32_t id) const {
-    return Slot(id)[Words];
+    return reinterpret_cast<const uint64_t*>(Slot(id))[Words];
 }
 
 // A table slot: four bits of the hash above the id + 1 (0 for an empty slot). The slot's index
@@ -222,7 +366,7 @@ uint32_t TPositionSet::Find(const uint64_t* key, uint64_t hash) const {
     for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
         const uint32_t s = Table[i];
         if (!s) return kNone;
-        if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words)) return (s & kIdMask) - 1;
+        if ((s & ~kIdMask) == tag && Holds((s & kIdMask) - 1, key)) return (s & kIdMask) - 1;
     }
 }
 
@@ -240,8 +384,7 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
     for (uint64_t i = IndexOf(hash) & Mask;; i = (i + 1) & Mask) {
         const uint32_t s = Table[i];
         if (s) {
-            if ((s & ~kIdMask) == tag && SameWords(Slot((s & kIdMask) - 1), key, Words))
-                return (s & kIdMask) - 1;
+            if ((s & ~kIdMask) == tag && Holds((s & kIdMask) - 1, key)) return (s & kIdMask) - 1;
             continue;
         }
         if (uint64_t(Count + 1) * 10 > (Mask + 1) * 7) {
@@ -251,10 +394,10 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
         if (Count >= kMaxPositions) throw std::length_error("too many positions");
         const uint32_t id = Count;
         if ((id >> kChunkBits) >= Chunks.size())
-            Chunks.emplace_back(new uint64_t[size_t(Words + DataWords) << kChunkBits]);
-        uint64_t* slot = Slot(id);
-        std::memcpy(slot, key, size_t(Words) * 8);
-        if (DataWords) slot[Words] = 0;
+            Chunks.emplace_back(new uint64_t[(size_t(Stride) << kChunkBits) / 8 + 1]);
+        unsigned char* slot = Slot(id);
+        std::memcpy(slot, key, size_t(KeyBytes));
+        if (DataWords) Data(id) = 0;
         Table[i] = tag | (id + 1);
         ++Count;
         added = true;
@@ -265,9 +408,11 @@ uint32_t TPositionSet::Insert(const uint64_t* key, uint64_t hash, bool& added) {
 // The slots keep too few hash bits to place them again: the keys are hashed anew, in id order.
 void TPositionSet::Grow() {
     std::vector<uint32_t> bigger(Table.size() * 2, 0);
+    std::vector<uint64_t> key(static_cast<size_t>(Words));
     const uint64_t mask = bigger.size() - 1;
     for (uint32_t id = 0; id < Count; ++id) {
-        const uint64_t h = Hash(Slot(id), Words);
+        CopyKey(id, key.data());
+        const uint64_t h = Hash(key.data(), Words);
         uint64_t i = IndexOf(h) & mask;
         while (bigger[i])
             i = (i + 1) & mask;
@@ -278,7 +423,7 @@ void TPositionSet::Grow() {
 }
 
 size_t TPositionSet::Bytes() const {
-    return Chunks.size() * (size_t(Words + DataWords) << kChunkBits) * 8 + Table.size() * 4 +
+    return Chunks.size() * ((size_t(Stride) << kChunkBits) / 8 + 1) * 8 + Table.size() * 4 +
            Chunks.capacity() * sizeof(Chunks[0]);
 }
 

@@ -105,6 +105,11 @@ class TExplorer {
         Work->Pattern = Current;
         std::copy(key, key + Words, CurKey.begin());
     }
+    void Load(const TPositionSet& set, uint32_t id) {
+        set.CopyKey(id, CurKey.data());
+        Codec.Decode(CurKey.data(), Current);
+        Work->Pattern = Current;
+    }
     void LoadPattern(const TPattern& p) {
         Current = p;
         Work->Pattern = p;

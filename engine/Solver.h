@@ -69,6 +69,9 @@ enum class TSearchEnd { Complete, PositionLimit, TimeLimit, Cancelled };
 // Positions packed into fixed-size keys of 64-bit words: the cells that can ever hold a tile, a
 // few bits each (an index into the tile codes present), then the link ends that can move, as
 // indices of those cells. Everything else in a reachable pattern stays as in the reference.
+// Where it takes fewer words, a key is dense instead: one bit a cell for a tile or none, the codes
+// of the tiles in cell order, and the link ends as tile numbers (moves keep the number of tiles);
+// an end on a tile whose code no other tile has takes no bits, as it goes where that tile goes.
 class TPositionCodec {
   public:
     // `other`, when given, is a second pattern that must be encodable too (its codes and the block
@@ -93,18 +96,27 @@ class TPositionCodec {
     std::vector<uint8_t> CodeOf;       // symbol -> tile code
     std::vector<uint8_t> LinkEnds;     // 2 * link + end of the tracked ends
     int CellBits = 0, EndBits = 0, TotalBits = 0, KeyWords = 1;
+    bool Dense = false;
+    int Tiles = 0; // on the tracked cells, when dense
+    uint8_t EndCode[2 * kMaxElements] = {}; // per link end, the unique code it rides on, or 0
+
+    bool EncodeDense(const TPattern& p, uint64_t* key) const;
+    void DecodeDense(const uint64_t* key, TPattern& p) const;
 };
 
 // A hash set of fixed-size keys that never allocates per position: keys sit in fixed chunks
 // (ids are dense, in insertion order), the table holds 32-bit slots (28 bits of id, 4 of hash)
-// and doubles when it is 70 % full. Each position may also carry one word for the search.
+// and doubles when it is 70 % full. Each position may also carry one word for the search; a set
+// without it may keep only the bytes of a key that hold bits (`keyBytes`), read with CopyKey.
 class TPositionSet {
   public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
     static constexpr uint32_t kMaxPositions = (uint32_t(1) << 28) - 2; // more throw length_error
 
-    // Without `data` positions carry no word for the search, and Data must not be called.
-    explicit TPositionSet(int words, bool data = true);
+    // Without `data` positions carry no word for the search, and Data must not be called. With
+    // `keyBytes` below words * 8 (and no data) keys are stored in that many bytes, the words'
+    // bytes beyond it being zero, and Key must not be called.
+    explicit TPositionSet(int words, bool data = true, int keyBytes = 0);
     static uint64_t Hash(const uint64_t* key, int words);
 
     uint32_t Size() const { return Count; }
@@ -114,18 +126,22 @@ class TPositionSet {
     // The id of the key, added when absent (`added` tells which).
     uint32_t Insert(const uint64_t* key, uint64_t hash, bool& added);
     const uint64_t* Key(uint32_t id) const;
+    void CopyKey(uint32_t id, uint64_t* key) const;
     uint64_t& Data(uint32_t id);
     uint64_t Data(uint32_t id) const;
     size_t Bytes() const;
 
   private:
     static constexpr int kChunkBits = 15;
-    uint64_t* Slot(uint32_t id) const;
+    unsigned char* Slot(uint32_t id) const;
+    bool Holds(uint32_t id, const uint64_t* key) const;
     void Grow();
 
     int Words, DataWords;
+    int KeyBytes, Stride; // stored bytes of a key, and of a position
+    bool Packed;          // keys stored in KeyBytes < Words * 8
     uint32_t Count = 0;
-    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Words + DataWords words a position
+    std::vector<std::unique_ptr<uint64_t[]>> Chunks; // Stride bytes a position
     std::vector<uint32_t> Table;                     // hash tag | (id + 1); 0 empty
     uint64_t Mask;
 };

@@ -149,6 +149,12 @@ TEST(BoardAnalysis, AgreesWithBruteForceOnEveryElement) {
              AddJump(b, 3, 2, 1, 5, 2, 2);
          },
          1},
+        // Wide fields with few tiles take dense keys: link ends riding on unique codes, and
+        // link ends numbered among tiles that share a code.
+        {"linked pair in a wide field", "############# #AB.........# #C..........# #...........# #############",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); }, 1},
+        {"linked twins in a wide field", "############# #AA.........# #C..........# #...........# #############",
+         [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -445,6 +451,31 @@ TEST(PositionSet, KeepsIdsAndDataWhileItGrows) {
     EXPECT_EQ(set.Find(absent, TPositionSet::Hash(absent, 2)), TPositionSet::kNone);
 }
 
+TEST(PositionSet, PackedKeysKeepTheirBytesWhileItGrows) {
+    // 76-bit keys in 10 bytes a position: the second word's bytes beyond them stay zero.
+    TPositionSet set(2, false, 10), whole(2, false);
+    auto keyOf = [](uint64_t i) {
+        return std::vector<uint64_t>{i * 0x9E3779B97F4A7C15ull, (i * 7) & 0xFFF};
+    };
+    bool added = false;
+    for (uint64_t i = 0; i < 5000; ++i) {
+        const std::vector<uint64_t> key = keyOf(i);
+        ASSERT_EQ(set.Insert(key.data(), TPositionSet::Hash(key.data(), 2), added), i);
+        ASSERT_TRUE(added);
+        whole.Insert(key.data(), TPositionSet::Hash(key.data(), 2), added);
+    }
+    std::vector<uint64_t> copy(2, ~uint64_t(0));
+    for (uint64_t i = 0; i < 5000; ++i) {
+        const std::vector<uint64_t> key = keyOf(i);
+        EXPECT_EQ(set.Find(key.data(), TPositionSet::Hash(key.data(), 2)), i);
+        set.CopyKey(uint32_t(i), copy.data());
+        EXPECT_EQ(copy, key);
+    }
+    const std::vector<uint64_t> absent = {keyOf(3)[0], keyOf(3)[1] ^ 0x800};
+    EXPECT_EQ(set.Find(absent.data(), TPositionSet::Hash(absent.data(), 2)), TPositionSet::kNone);
+    EXPECT_LT(set.Bytes(), whole.Bytes());
+}
+
 TEST(PositionCodec, PacksOnlyWhatMovesCanChange) {
     // 6 open cells, 3 symbols (none, A, B): 2 bits each; one link, both ends tracked: 3 bits each.
     auto b = BoardFromPicture("##### #AB.# #...# #####");
@@ -471,6 +502,50 @@ TEST(PositionCodec, PacksOnlyWhatMovesCanChange) {
     TPattern newCode = b->Pattern;
     newCode.Tiles.Set(4, 3, 9);
     EXPECT_FALSE(codec.Encode(newCode, &key));
+}
+
+TEST(PositionCodec, DenseKeysForFewTilesOnManyCells) {
+    // 33 cells, symbols none, A, C: 2 bits a cell and 6 bits a link end would take two words.
+    // Dense: a bit a cell, a bit a tile code, the ends of the A-A link as tile numbers (2 bits).
+    auto b = BoardFromPicture("############# #AA.........# #C..........# #...........# #############");
+    AddLink(*b, 2, 2, 3, 2);
+    const TPositionCodec codec(*b, b->Pattern);
+    EXPECT_EQ(codec.Bits(), 33 + 3 * 1 + 2 * 2);
+    EXPECT_EQ(codec.Words(), 1);
+
+    TPattern moved = b->Pattern;
+    moved.Tiles.Set(2, 2, 0);
+    moved.Tiles.Set(3, 2, 0);
+    moved.Tiles.Set(11, 4, 1);
+    moved.Tiles.Set(12, 4, 1);
+    moved.Links[0] = {12, 4, 11, 4};
+    uint64_t key = 0;
+    ASSERT_TRUE(codec.Encode(moved, &key));
+    TPattern decoded;
+    codec.Decode(&key, decoded);
+    EXPECT_TRUE(SamePattern(decoded, moved));
+
+    // Moves keep the tiles and their link ends together; a pattern that does not is no position.
+    TPattern lost = b->Pattern;
+    lost.Tiles.Set(2, 3, 0);
+    EXPECT_FALSE(codec.Encode(lost, &key));
+    TPattern loose = b->Pattern;
+    loose.Links[0] = {4, 2, 3, 2};
+    EXPECT_FALSE(codec.Encode(loose, &key));
+
+    // Unique codes carry their link ends: no bits for them.
+    auto pair = BoardFromPicture("############# #AB.........# #C..........# #...........# #############");
+    AddLink(*pair, 2, 2, 3, 2);
+    const TPositionCodec paired(*pair, pair->Pattern);
+    EXPECT_EQ(paired.Bits(), 33 + 3 * 2);
+    TPattern slid = pair->Pattern;
+    slid.Tiles.Set(2, 2, 0);
+    slid.Tiles.Set(3, 2, 1);
+    slid.Tiles.Set(4, 2, 2);
+    slid.Links[0] = {3, 2, 4, 2};
+    ASSERT_TRUE(paired.Encode(slid, &key));
+    paired.Decode(&key, decoded);
+    EXPECT_TRUE(SamePattern(decoded, slid));
 }
 
 } // namespace
