@@ -45,6 +45,7 @@ void TSmallDialog::showEvent(QShowEvent* event) {
 }
 
 void TSmallDialog::keyPressEvent(QKeyEvent* event) {
+    if (DialogKey(event)) return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: EnterPressed(); return;
@@ -55,6 +56,7 @@ void TSmallDialog::keyPressEvent(QKeyEvent* event) {
 
 bool TSmallDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        if (DialogKey(event)) return true;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             EnterPressed();

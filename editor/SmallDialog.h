@@ -20,6 +20,9 @@ class TSmallDialog : public QDialog {
     // Called for Enter and Esc; the key is discarded afterwards.
     virtual void EnterPressed() = 0;
     virtual void EscapePressed() = 0;
+    // A key press of the dialog's own beyond Enter and Esc (arrow keys and the like), seen first
+    // wherever the focus is; true when the dialog used it.
+    virtual bool DialogKey(const QEvent* /*keyPress*/) { return false; }
     // Called when the dialog is shown, after its placement: rebuild lists, set the focus.
     virtual void Activate() {}
 

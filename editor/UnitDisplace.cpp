@@ -109,7 +109,7 @@ void TFormDisplace::ButtonOKClick() {
     accept();
 }
 
-bool TFormDisplace::ArrowKey(const QEvent* event) {
+bool TFormDisplace::DialogKey(const QEvent* event) {
     QPushButton* button = nullptr;
     switch (ArrowKeyOf(event)) {
     case TArrowKey::Up:
@@ -131,13 +131,7 @@ bool TFormDisplace::ArrowKey(const QEvent* event) {
     return true;
 }
 
-void TFormDisplace::keyPressEvent(QKeyEvent* event) {
-    if (!ArrowKey(event)) TSmallDialog::keyPressEvent(event);
-}
 
-bool TFormDisplace::eventFilter(QObject* watched, QEvent* event) {
-    return ArrowKey(event) || TSmallDialog::eventFilter(watched, event);
-}
 
 void TFormDisplace::EnterPressed() {
     for (QPushButton* arrow : {BitBtnUp, BitBtnLeft, BitBtnDown, BitBtnRight})

@@ -36,11 +36,9 @@ class TFormDisplace : public TSmallDialog {
     void EnterPressed() override;
     void EscapePressed() override { ButtonOKClick(); }
     // The arrow keys work the arrow buttons of their direction.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool DialogKey(const QEvent* event) override;
 
   private:
-    bool ArrowKey(const QEvent* event);
     void Displace(uint8_t direction);
 
     IEditorHost& host_;

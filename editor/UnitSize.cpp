@@ -90,7 +90,7 @@ void TFormSize::UpDownYClick(bool up) {
     host_.DrawBoard(true);
 }
 
-bool TFormSize::ArrowKey(const QEvent* event) {
+bool TFormSize::DialogKey(const QEvent* event) {
     switch (ArrowKeyOf(event)) {
     case TArrowKey::Right:
         UpDownX->ButtonUp->click();
@@ -118,13 +118,7 @@ bool TFormSize::ArrowKey(const QEvent* event) {
     return false;
 }
 
-void TFormSize::keyPressEvent(QKeyEvent* event) {
-    if (!ArrowKey(event)) TSmallDialog::keyPressEvent(event);
-}
 
-bool TFormSize::eventFilter(QObject* watched, QEvent* event) {
-    return ArrowKey(event) || TSmallDialog::eventFilter(watched, event);
-}
 
 void TFormSize::ButtonOKClick() {
     accept();

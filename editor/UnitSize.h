@@ -36,11 +36,9 @@ class TFormSize : public TSmallDialog {
     void EnterPressed() override { ButtonOKClick(); }
     void EscapePressed() override { ButtonOKClick(); }
     // Right and Left work the width's arrows, Up and Down the height's; + and - both at once.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool DialogKey(const QEvent* event) override;
 
   private:
-    bool ArrowKey(const QEvent* event);
 
     IEditorHost& host_;
 };

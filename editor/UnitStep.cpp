@@ -92,7 +92,7 @@ void TFormStep::UpDownClick(bool up) {
     host_.DrawBoard(true);
 }
 
-bool TFormStep::ArrowKey(const QEvent* event) {
+bool TFormStep::DialogKey(const QEvent* event) {
     switch (ArrowKeyOf(event)) {
     case TArrowKey::Up:
     case TArrowKey::Right:
@@ -110,13 +110,7 @@ bool TFormStep::ArrowKey(const QEvent* event) {
     return false;
 }
 
-void TFormStep::keyPressEvent(QKeyEvent* event) {
-    if (!ArrowKey(event)) TSmallDialog::keyPressEvent(event);
-}
 
-bool TFormStep::eventFilter(QObject* watched, QEvent* event) {
-    return ArrowKey(event) || TSmallDialog::eventFilter(watched, event);
-}
 
 void TFormStep::ButtonOKClick() {
     host_.State().CurrentBoard.MoveStep = static_cast<uint8_t>(UpDown->Position());

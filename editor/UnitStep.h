@@ -64,11 +64,9 @@ class TFormStep : public TSmallDialog {
     void EnterPressed() override { ButtonOKClick(); }
     void EscapePressed() override { ButtonOKClick(); }
     // Up, Right and + work the up arrow; Down, Left and - the down arrow.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool DialogKey(const QEvent* event) override;
 
   private:
-    bool ArrowKey(const QEvent* event);
 
     IEditorHost& host_;
 };

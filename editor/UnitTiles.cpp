@@ -194,7 +194,7 @@ void TFormTiles::MoveFrame(int dRow, int dColumn) {
     PlaceFrame(layout.Numbers[row][column]);
 }
 
-bool TFormTiles::PickerKey(const QEvent* event) {
+bool TFormTiles::DialogKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     const TArrowKey arrow = ArrowKeyOf(event);
@@ -223,13 +223,7 @@ bool TFormTiles::PickerKey(const QEvent* event) {
     return false;
 }
 
-void TFormTiles::keyPressEvent(QKeyEvent* event) {
-    if (!PickerKey(event)) TSmallDialog::keyPressEvent(event);
-}
 
-bool TFormTiles::eventFilter(QObject* watched, QEvent* event) {
-    return PickerKey(event) || TSmallDialog::eventFilter(watched, event);
-}
 
 QWidget* TFormTiles::AddPage(const TPageLayout& layout) {
     auto* page = new QWidget;

@@ -70,13 +70,11 @@ class TFormTiles : public TSmallDialog {
     // The arrow keys move the focus frame over the images of the page (the first one only shows
     // it, on the current pen or the page's first image); Space chooses the framed image; Page Up
     // and Page Down turn the page.
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool DialogKey(const QEvent* event) override;
 
   private:
     struct TPageLayout;
     QWidget* AddPage(const TPageLayout& layout);
-    bool PickerKey(const QEvent* event);
     void MoveFrame(int dRow, int dColumn);
     // Frames `number` when it lies on the current page, otherwise the image at the place the
     // frame had, or the page's first image.
