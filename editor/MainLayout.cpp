@@ -124,7 +124,7 @@ void TFormMain::BuildMenus() {
     AddCommand(menuTools_, "MenuSnapShot", "S&napshot", QKeySequence("F8"), &TFormMain::MenuSnapShotClick);
     menuTools_->addSeparator();
     AddCommand(menuTools_, "MenuTest", "&Test ..", QKeySequence("F10"), &TFormMain::MenuTestClick);
-    AddCommand(menuTools_, "MenuAnalyse", "&Analyse ..", QKeySequence("F9"), &TFormMain::MenuAnalyseClick);
+    AddCommand(menuTools_, "MenuAnalyse", "Analyse ..", QKeySequence("F9"), &TFormMain::MenuAnalyseClick);
 
     menuConfiguration_ = bar->addMenu("&Configuration");
     AddCommand(menuConfiguration_, "MenuSkin", "&Graphics ..", QKeySequence("Ctrl+G"), &TFormMain::MenuSkinClick);
@@ -139,7 +139,7 @@ void TFormMain::BuildMenus() {
         AddCommand(options, name, caption, {}, handler)->setCheckable(true);
     AddCommand(options, "MenuSounds", "Move &Sound ..", {}, &TFormMain::MenuSoundsClick);
     menuConfiguration_->addSeparator();
-    AddCommand(menuConfiguration_, "MenuUnlimitedUndo", "&Unlimited Undo", {}, &TFormMain::MenuUnlimitedUndoClick)
+    AddCommand(menuConfiguration_, "MenuUnlimitedUndo", "Unlimited Undo", {}, &TFormMain::MenuUnlimitedUndoClick)
         ->setCheckable(true);
 
     menuHelp_ = bar->addMenu("&Help");

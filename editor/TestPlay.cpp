@@ -22,9 +22,9 @@ const char* const kTestHint = "Test the playability of the board, and press 'Esc
 // The invalidation shape with its bar on the side a tile pushed in direction d leaves by.
 constexpr int kLeadingBar[5] = {0, DirRight, DirLeft, DirDown, DirUp};
 
+// The wording is fixed, "moves" for one as well.
 QString RestoredText(int moves) {
-    return moves == 1 ? QStringLiteral("Pattern restored in 1 move")
-                      : QStringLiteral("Pattern restored in %1 moves").arg(moves);
+    return QStringLiteral("Pattern restored in %1 moves").arg(moves);
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(BoardAnalysis, AnalyseIsTheLastToolsItemOnF9AndTheOthersStayAsTheyWere) {
     const struct {
         const char* caption;
         const char* key;
-    } expected[] = {{"&Displace ..", "F7"}, {"S&napshot", "F8"}, {"", ""}, {"&Test ..", "F10"}, {"&Analyse ..", "F9"}};
+    } expected[] = {{"&Displace ..", "F7"}, {"S&napshot", "F8"}, {"", ""}, {"&Test ..", "F10"}, {"Analyse ..", "F9"}};
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->text(), expected[i].caption) << i;
         EXPECT_EQ(items[i]->shortcut().toString(), expected[i].key) << i;
