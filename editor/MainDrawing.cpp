@@ -4,6 +4,7 @@
 #include "UnitMain.h"
 
 #include "BoardImage.h"
+#include "UnitAnalysis.h"
 #include "UnitTiles.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void TFormMain::DrawBoard(bool full) {
     // draws in full and records the result.
     if (!state_.TestModeActive && !previewing_)
         recovery_.Notice(state_.CurrentBoard, state_.BoardFileName, state_.BoardModified);
+    if (full && formAnalysis_) formAnalysis_->BoardShown();
 }
 
 void TFormMain::ShowBoardArea(int width, int height) {

@@ -16,14 +16,15 @@ namespace quindelo {
 
 namespace {
 
-// Whether two boards play alike: size, blocks, pattern, jump pairs, turns and move step. The
-// text layer, the names and the rank tables do not count.
-bool SamePlay(const TBoardRecord& a, const TBoardRecord& b) {
+// Whether a plays as b does with bPattern: size, blocks, pattern, jump pairs, turns and move step.
+// The text layer, the names and the rank tables do not count.
+bool SamePlay(const TBoardRecord& a, const TBoardRecord& b, const TPattern& bPattern) {
     auto same = [&](size_t from, size_t to) {
         return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from,
                            to - from) == 0;
     };
-    return same(0, offsetof(TBoardRecord, TextLayer)) &&
+    static_assert(offsetof(TBoardRecord, Pattern) + sizeof(TPattern) == offsetof(TBoardRecord, TextLayer));
+    return same(0, offsetof(TBoardRecord, Pattern)) && std::memcmp(&a.Pattern, &bPattern, sizeof(TPattern)) == 0 &&
            same(offsetof(TBoardRecord, Jumps), offsetof(TBoardRecord, MainRanks)) && a.MoveStep == b.MoveStep;
 }
 
@@ -60,6 +61,9 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
     ButtonShow = new QPushButton("&Show", this);
     ButtonShow->setObjectName("ButtonShow");
     ButtonShow->setToolTip("Start a test in the nearest dead end");
+    ButtonAgain = new QPushButton("&Analyse again", this);
+    ButtonAgain->setObjectName("ButtonAgain");
+    ButtonAgain->setToolTip("Analyse the board on screen");
     ButtonCancel = new QPushButton("Cancel", this);
     ButtonCancel->setObjectName("ButtonCancel");
     ButtonClose = new QPushButton("Close", this);
@@ -82,6 +86,7 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
     }
     grid->addWidget(ButtonShow, 1, 2, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonAgain);
     buttons->addStretch(1);
     buttons->addWidget(ButtonCancel);
     buttons->addWidget(ButtonClose);
@@ -92,36 +97,42 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
     layout->addLayout(buttons);
 
     connect(ButtonShow, &QPushButton::clicked, this, &TFormAnalysis::ButtonShowClick);
+    connect(ButtonAgain, &QPushButton::clicked, this, &TFormAnalysis::ButtonAgainClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormAnalysis::ButtonCancelClick);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormAnalysis::ButtonCloseClick);
-    ButtonShow->setEnabled(false);
-    ButtonCancel->setEnabled(false);
+    ButtonClose->setDefault(true);
+    ShowState();
     WatchKeys();
+}
+
+bool TFormAnalysis::PlaysAsShown(const TBoardRecord& b) const {
+    const TEditorState& st = host_.State();
+    return SamePlay(b, st.CurrentBoard, st.TestModeActive ? st.TestBackup : st.CurrentBoard.Pattern);
 }
 
 void TFormAnalysis::Analyse() {
     show();
     raise();
     activateWindow();
+    BoardShown();
     if (Searching()) return;
-    if (result_ && result_->Analysis.End != TSearchEnd::Cancelled && SamePlay(*board_, host_.State().CurrentBoard))
-        return;
+    if (result_ && !stale_ && result_->Analysis.End != TSearchEnd::Cancelled) return;
     Start();
 }
 
 void TFormAnalysis::Start() {
-    board_ = std::make_unique<TBoardRecord>(host_.State().CurrentBoard);
+    const TEditorState& st = host_.State();
+    board_ = std::make_unique<TBoardRecord>(st.CurrentBoard);
+    if (st.TestModeActive) board_->Pattern = st.TestBackup;
+    boardName_ = st.BoardFileName;
     result_.reset();
+    stale_ = stopped_ = false;
     for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
         l->setText("...");
-    LabelNote->setText("Searching every position play reaches from the board's pattern.");
+    resultNote_ = "Searching every position play reaches from the board's pattern.";
     ProgressBar->setRange(0, int(SearchLimit));
     ProgressBar->setValue(0);
     ProgressBar->setFormat("%v positions");
-    ButtonShow->setEnabled(false);
-    ButtonCancel->setEnabled(true);
-    ButtonClose->setDefault(true);
-    adjustSize();
 
     auto board = std::make_shared<const TBoardRecord>(*board_);
     TSearchLimits limits;
@@ -134,6 +145,7 @@ void TFormAnalysis::Start() {
         auto study = std::make_shared<TBoardStudy>(StudyBoard(*board, limits));
         return [this, study] { Done(*study); };
     });
+    ShowState();
 }
 
 void TFormAnalysis::Progress(uint64_t positions) {
@@ -143,7 +155,6 @@ void TFormAnalysis::Progress(uint64_t positions) {
 void TFormAnalysis::Done(const TBoardStudy& study) {
     result_ = std::make_unique<TBoardStudy>(study);
     const TAnalysis& a = study.Analysis;
-    ButtonCancel->setEnabled(false);
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(1);
     ProgressBar->setFormat(a.Complete() ? "complete" : a.End == TSearchEnd::Cancelled ? "cancelled" : "cut");
@@ -169,11 +180,7 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
         if (!a.DeadEndExample.empty()) dead += ",\nthe nearest " + Moves(a.DeadEndSteps) + " from the pattern";
     }
     LabelDeadEnds->setText(dead);
-    ButtonShow->setEnabled(!a.DeadEndExample.empty());
-
-    if (a.Diameter >= 0) LabelLongest->setText(Moves(a.Diameter));
-    else if (a.Complete()) LabelLongest->setText("unknown: too many moves to follow back");
-    else LabelLongest->setText("unknown: the search is not complete");
+    LabelLongest->setText(QString::fromStdString(LongestWayBackText(a)));
 
     const TScrambleDistances& s = study.Scramble;
     if (s.Seeds == 0) {
@@ -189,12 +196,56 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
                                        .arg(s.Seeds));
         }
     }
-    LabelNote->setText(a.Complete() ? QString()
-                                    : a.End == TSearchEnd::Cancelled
-                                        ? QString("The search was cancelled.")
-                                        : QString("The board has more positions than the search keeps (%1); what "
-                                                  "lies beyond is not known.")
-                                              .arg(SearchLimit));
+    resultNote_ = a.Complete() ? QString()
+                  : a.End == TSearchEnd::Cancelled
+                      ? QString("The search was cancelled.")
+                      : QString("The board has more positions than the search keeps (%1); what lies beyond is "
+                                "not known.")
+                            .arg(SearchLimit);
+    ShowState();
+}
+
+void TFormAnalysis::BoardShown() {
+    if (!board_) return;
+    const bool changed = !PlaysAsShown(*board_);
+    // The same board under another name (Save As, a copy): the figures hold, the title follows.
+    const std::string& name = host_.State().BoardFileName;
+    const bool renamed = !changed && boardName_ != name;
+    if (renamed) boardName_ = name;
+    if (changed == stale_ && !renamed) return;
+    if (changed && Searching()) {
+        search_.Drop();
+        stopped_ = true;
+        for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
+            l->clear();
+        ProgressBar->setFormat("stopped");
+    }
+    stale_ = changed;
+    ShowState();
+}
+
+void TFormAnalysis::ShowState() {
+    const QString name = !board_ ? QString()
+                         : boardName_.empty() ? QStringLiteral("New Board") // as the main window's title
+                                              : QString::fromStdString(boardName_);
+    setWindowTitle(board_ ? QStringLiteral("Board Analysis \u2014 ") + name : QStringLiteral("Board Analysis"));
+    for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
+        l->setEnabled(!stale_);
+    const bool searching = Searching();
+    ButtonShow->setEnabled(result_ && !stale_ && !result_->Analysis.DeadEndExample.empty());
+    ButtonCancel->setEnabled(searching);
+    // As F9 would: a search anew where the figures are not those of the board on screen.
+    ButtonAgain->setEnabled(!searching && (stale_ || !result_ || result_->Analysis.End == TSearchEnd::Cancelled));
+
+    QString note = resultNote_;
+    if (stopped_) {
+        note = QString("The board on screen has changed: the search of %1 was stopped.").arg(name);
+    } else if (stale_) {
+        note = QString("The board on screen has changed: these figures are of %1 as it was analysed.").arg(name) +
+               (note.isEmpty() ? QString() : "\n" + note);
+    }
+    LabelNote->setText(note);
+    // The note grows and shrinks by a line or two.
     adjustSize();
 }
 
@@ -209,7 +260,7 @@ void TFormAnalysis::ButtonShowClick() {
         LabelNote->setText("End the test first: Show starts a test of its own.");
         return;
     }
-    if (!SamePlay(*board_, st.CurrentBoard)) {
+    if (!PlaysAsShown(*board_)) {
         LabelNote->setText("The board has changed since this analysis: analyse it again (F9).");
         return;
     }
@@ -220,14 +271,19 @@ void TFormAnalysis::ButtonShowClick() {
 void TFormAnalysis::ButtonCloseClick() {
     if (Searching()) {
         search_.Drop();
-        ButtonCancel->setEnabled(false);
         result_.reset();
+        ShowState();
     }
     hide();
 }
 
+void TFormAnalysis::ButtonAgainClick() {
+    if (!Searching()) Start();
+}
+
 void TFormAnalysis::EnterPressed() {
     if (ButtonShow->hasFocus()) ButtonShowClick();
+    else if (ButtonAgain->hasFocus()) ButtonAgainClick();
     else ButtonCloseClick();
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Board Analysis window: every position play reaches from the board's pattern, searched on a
 // worker thread while the editor stays usable, with the dead ends, the longest way back and how
-// far the game's scramble leaves the board. "Show" starts a test in the nearest dead end.
+// far the game's scramble leaves the board. "Show" starts a test in the nearest dead end. The title
+// names the board analysed; once the board on screen differs from it, the figures are greyed,
+// say whose they are, and "Analyse again" studies the board on screen.
 #pragma once
 
 #include "EditorHost.h"
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -30,6 +33,7 @@ class TFormAnalysis : public TSmallDialog {
     QLabel* LabelScramble;
     QLabel* LabelNote;
     QPushButton* ButtonShow;
+    QPushButton* ButtonAgain;
     QPushButton* ButtonCancel;
     QPushButton* ButtonClose;
 
@@ -42,8 +46,16 @@ class TFormAnalysis : public TSmallDialog {
     void ButtonShowClick();
     // Stops the search and hides the window.
     void ButtonCloseClick();
+    // Analyses the board on screen, whatever was shown before.
+    void ButtonAgainClick();
+    // The main window drew the board in full (after an edit, a file command, the end of a test):
+    // when it no longer plays as the board analysed, the figures are marked as that board's and
+    // a search still running for it stops. A test's moves do not count, only how it ends.
+    void BoardShown();
 
     bool Searching() const { return search_.Running(); }
+    // The board on screen is not the one analysed (or being analysed).
+    bool Stale() const { return stale_; }
     // The last analysis shown; null before the first and while one runs.
     const TBoardStudy* Result() const { return result_.get(); }
     // Starts a test from a position of the board on screen; set by the main window.
@@ -61,11 +73,19 @@ class TFormAnalysis : public TSmallDialog {
     void Start();
     void Progress(uint64_t positions);
     void Done(const TBoardStudy& study);
+    // The board the author sees: during a test, with the pattern from before it.
+    bool PlaysAsShown(const TBoardRecord& b) const;
+    // Title, buttons and the note for what is shown now.
+    void ShowState();
 
     IEditorHost& host_;
     TSearchTask search_;
     std::unique_ptr<TBoardRecord> board_; // the board analysed
+    std::string boardName_;               // its file name, UTF-8; empty for a new board
     std::unique_ptr<TBoardStudy> result_;
+    QString resultNote_; // what the result itself says beyond the figures
+    bool stale_ = false;
+    bool stopped_ = false; // a search was dropped because the board changed
 };
 
 } // namespace quindelo

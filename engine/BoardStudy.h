@@ -8,6 +8,7 @@
 #include "Solver.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quindelo {
@@ -21,6 +22,10 @@ struct TBoardStudy {
 
 // The analysis of every position play reaches from b's pattern, with the scramble distances.
 TBoardStudy StudyBoard(const TBoardRecord& b, const TSearchLimits& limits);
+
+// The longest way back in words, as the window and the tool show it: "9 moves"; on a board with
+// dead ends it is the longest of the positions that can get back, and says how many cannot.
+std::string LongestWayBackText(const TAnalysis& a);
 
 struct TStepsBack {
     TSearchEnd End = TSearchEnd::Complete; // Complete: Found is final

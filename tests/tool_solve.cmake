@@ -105,6 +105,8 @@ expect_eq("${out}" "{\"positions\":3,\"complete\":true,\"movesPerPosition\":1.00
 run(0 out analyse ${WORK}/Shared.BRD)
 expect_in("${out}" "Dead ends: 2 positions cannot get back to the solved one")
 expect_in("${out}" "A way from the solved position into one (1 move): 4,2,2")
+# Only the pattern itself gets back: the longest way back says so rather than a bare 0.
+expect_in("${out}" "Longest way back: 0 moves: only the pattern itself can get back; 2 positions cannot\n")
 expect_in("${out}" "min no way back, median no way back, max no way back")
 run(0 out move ${WORK}/Shared.BRD 4,2,2 --out ${WORK}/Dead.BRD)
 run(1 out solve ${WORK}/Shared.BRD --from ${WORK}/Dead.BRD)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace quindelo {
 namespace {
@@ -67,6 +68,40 @@ TEST(BoardStudy, TheDeadEndPositionIsWhereTheExampleLeads) {
     const TStepsBack w = FindStepsBack(*b, s.DeadEnd, TSearchLimits{});
     EXPECT_FALSE(w.Found);
     EXPECT_EQ(w.End, TSearchEnd::Complete);
+}
+
+TEST(BoardStudy, TheLongestWayBackSaysWhatItCoversWhenThereAreDeadEnds) {
+    // Two jump pairs share the mouth left of the first block: a tile that goes through them never
+    // comes back. With a free cell beside the pattern, one position besides it still gets back.
+    auto jumps = [](int far) {
+        return [far](TBoardRecord& b) {
+            AddJump(b, far, 2, 1, 3, 2, 1);
+            AddJump(b, 3, 2, 1, far, 2, 2);
+        };
+    };
+    struct Case {
+        const char* picture;
+        std::function<void(TBoardRecord&)> elements;
+        uint64_t maxPositions, maxKeptMoves;
+        const char* text;
+    } cases[] = {
+        {"##### #A..# #####", nullptr, 2000000, 1u << 22, "2 moves"},
+        {"####### #.#A#.# #######", jumps(5), 2000000, 1u << 22,
+         "0 moves: only the pattern itself can get back; 2 positions cannot"},
+        {"######## #.#A.#.# ########", jumps(6), 2000000, 1u << 22,
+         "1 move for the 2 positions that can get back; 2 positions cannot"},
+        {"######## #.#A.#.# ########", jumps(6), 2000000, 0, "unknown: too many moves to follow back"},
+        {"##### #A..# #####", nullptr, 2, 1u << 22, "unknown: the search is not complete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        auto b = BoardFromPicture(c.picture);
+        if (c.elements) c.elements(*b);
+        TSearchLimits limits;
+        limits.MaxPositions = c.maxPositions;
+        limits.MaxKeptMoves = c.maxKeptMoves;
+        EXPECT_EQ(LongestWayBackText(StudyBoard(*b, limits).Analysis), c.text);
+    }
 }
 
 TEST(BoardStudy, WaysBackAreDragStepsThatReplay) {

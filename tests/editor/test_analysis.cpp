@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace quindelo {
@@ -52,8 +53,8 @@ template <class F> void WaitFor(F done) {
     }
 }
 
-// An editor showing `board`, saved in the Boards folder as "Study" and opened from there, so
-// that it has a file and no changes.
+// An editor showing `board`, saved in the Boards folder as `name` and opened from there, so that
+// it has a file and no changes.
 struct Editor {
     TScratchAppFolder app;
     TScriptedPrompts prompts;
@@ -61,16 +62,20 @@ struct Editor {
     std::unique_ptr<TFormMain> main;
     fs::path file;
 
-    explicit Editor(const TBoardRecord& board) {
+    explicit Editor(const TBoardRecord& board, const std::string& name = "Study") {
         TStartOptions options;
         options.AppFolder = app.Path();
         main = std::make_unique<TFormMain>(*state, options, &prompts);
         main->CreateDialogs();
         state->EditorConfig.ScrambleBeforeTest = 0;
         state->EditorConfig.MoveSound.SetRaw("");
-        file = state->BoardPath("Study");
-        WriteBoardFile(file, board);
-        EXPECT_TRUE(main->OpenBoardFile(file));
+        file = Open(board, name);
+    }
+    fs::path Open(const TBoardRecord& board, const std::string& name) {
+        const fs::path path = state->BoardPath(name);
+        WriteBoardFile(path, board);
+        EXPECT_TRUE(main->OpenBoardFile(path));
+        return path;
     }
     TBoardRecord& Board() { return state->CurrentBoard; }
     TFormAnalysis& Analysis() { return *main->FormAnalysis(); }
@@ -86,11 +91,15 @@ struct Editor {
         Test().Start(&from);
         ASSERT_TRUE(state->TestModeActive);
     }
-    // Ends the test without keeping the pattern reached.
-    void EndTest() {
-        prompts.Answers = {TAnswer::No};
+    // Ends the test, keeping the pattern reached or not.
+    void EndTest(TAnswer keep = TAnswer::No) {
+        prompts.Answers = {keep};
         main->FormKeyPress(Qt::Key_Escape);
         EXPECT_FALSE(state->TestModeActive);
+    }
+    void Click(Qt::MouseButton button, int x, int y) {
+        main->ImageMainMouseDown(button, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
+        main->ImageMainMouseUp(button, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
     }
     // Neither the file nor the board's undo history nor its "Modified" mark changed.
     void ExpectUntouched(const std::string& bytes, const TPattern& pattern) {
@@ -188,18 +197,147 @@ TEST(BoardAnalysis, CancelStopsTheSearchAndCloseForgetsIt) {
     EXPECT_EQ(a.Result(), nullptr);
 }
 
-TEST(BoardAnalysis, ShowStartsATestInTheDeadEnd) {
-    // The later of two pairs sharing a mouth decides: the tile can leave the middle for good.
+// The later of two pairs sharing a mouth decides: the tile can leave the middle for good, into
+// one of two dead ends; only the pattern itself gets back.
+std::unique_ptr<TBoardRecord> DeadEndBoard() {
     auto board = BoardFromPicture("####### ####### #.#A#.# ####### #######");
     AddJump(*board, 5, 3, 1, 3, 3, 1);
     AddJump(*board, 3, 3, 1, 5, 3, 2);
-    Editor e(*board);
+    return board;
+}
+
+TEST(BoardAnalysis, TheTitleNamesTheBoardAndAnotherBoardLeavesTheFiguresMarkedAsItsOwn) {
+    Editor e(*Sample("Jump Gates"), "Jump Gates");
+    TFormAnalysis& a = e.Analysis();
+    EXPECT_EQ(a.windowTitle(), "Board Analysis");
+    a.SearchLimit = 2000;
+    e.Analyse();
+    EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 Jump Gates");
+    EXPECT_FALSE(a.Stale());
+    EXPECT_FALSE(a.ButtonAgain->isEnabled());
+    const QString cut = "The board has more positions than the search keeps (2000); what lies beyond is not known.";
+    EXPECT_EQ(a.LabelNote->text(), cut);
+
+    e.Open(*Sample("Round the Bend"), "Round the Bend");
+    EXPECT_TRUE(a.Stale());
+    EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 Jump Gates");
+    EXPECT_EQ(a.LabelPositions->text(), "2000, where the search limit cut the search");
+    for (const QLabel* l : {a.LabelPositions, a.LabelDeadEnds, a.LabelLongest, a.LabelScramble})
+        EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
+    EXPECT_EQ(a.LabelNote->text(),
+              "The board on screen has changed: these figures are of Jump Gates as it was analysed.\n" + cut);
+    ASSERT_TRUE(a.ButtonAgain->isEnabled());
+
+    a.ButtonAgainClick();
+    EXPECT_TRUE(a.Searching());
+    WaitFor([&] { return !a.Searching(); });
+    EXPECT_FALSE(a.Stale());
+    EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 Round the Bend");
+    EXPECT_EQ(a.LabelPositions->text(), "1680, every one play reaches");
+    EXPECT_TRUE(a.LabelPositions->isEnabled());
+    EXPECT_EQ(a.LabelNote->text(), "");
+    EXPECT_FALSE(a.ButtonAgain->isEnabled());
+
+    // A board without a file is named as the main window names it; F9 analyses it anew.
+    e.main->MenuNewClick();
+    EXPECT_TRUE(a.Stale());
+    e.Analyse();
+    EXPECT_FALSE(a.Stale());
+    EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 New Board");
+}
+
+TEST(BoardAnalysis, WhatChangesTheBoardOnScreenMarksTheFiguresAndWhatLeavesItAsItWasDoesNot) {
+    const auto board = DeadEndBoard();
+    auto otherStep = std::make_unique<TBoardRecord>(*board);
+    otherStep->MoveStep = 2;
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> act;
+        bool stale;
+    } cases[] = {
+        {"another board opened", [&](Editor& e) { e.Open(*otherStep, "Other"); }, true},
+        {"an edit", [](Editor& e) { e.Click(Qt::RightButton, 2, 3); }, true},
+        {"an edit undone",
+         [](Editor& e) {
+             e.Click(Qt::RightButton, 2, 3);
+             e.main->MenuUndoClick();
+         },
+         false},
+        {"a test ended with Yes",
+         [](Editor& e) {
+             e.Test().Start(&e.Analysis().Result()->DeadEnd);
+             e.EndTest(TAnswer::Yes);
+         },
+         true},
+        {"a test ended with No",
+         [](Editor& e) {
+             e.Test().Start(&e.Analysis().Result()->DeadEnd);
+             e.EndTest(TAnswer::No);
+         },
+         false},
+        {"a test under way, the board drawn in full",
+         [](Editor& e) {
+             e.Test().Start(&e.Analysis().Result()->DeadEnd);
+             e.main->DrawBoard(true);
+         },
+         false},
+        {"the same board saved under another name",
+         [](Editor& e) {
+             e.state->BoardFileName = "Copy";
+             e.main->DrawBoard(true);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e(*board);
+        TFormAnalysis& a = e.Analysis();
+        e.Analyse();
+        ASSERT_TRUE(a.ButtonShow->isEnabled());
+        c.act(e);
+        EXPECT_EQ(a.Stale(), c.stale);
+        EXPECT_EQ(a.ButtonAgain->isEnabled(), c.stale);
+        EXPECT_EQ(a.ButtonShow->isEnabled(), !c.stale) << "Show never acts on another board's figures";
+        EXPECT_EQ(a.LabelDeadEnds->isEnabled(), !c.stale);
+        EXPECT_EQ(a.windowTitle(), c.stale ? "Board Analysis \u2014 Study"
+                                           : "Board Analysis \u2014 " + QString::fromStdString(e.state->BoardFileName));
+        if (e.state->TestModeActive) e.EndTest();
+        if (!c.stale) continue;
+        a.ButtonAgainClick();
+        WaitFor([&] { return !a.Searching(); });
+        EXPECT_FALSE(a.Stale());
+        EXPECT_TRUE(a.LabelDeadEnds->isEnabled());
+        EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 " + QString::fromStdString(e.state->BoardFileName));
+    }
+}
+
+TEST(BoardAnalysis, ASearchForABoardNoLongerOnScreenStops) {
+    Editor e(*Sample("Classic 24"));
+    TFormAnalysis& a = e.Analysis();
+    a.SearchLimit = 50000000; // more than this test would ever wait for
+    e.main->MenuAnalyseClick();
+    ASSERT_TRUE(a.Searching());
+    e.Open(*Sample("Round the Bend"), "Round the Bend");
+    EXPECT_FALSE(a.Searching());
+    EXPECT_EQ(a.Result(), nullptr);
+    EXPECT_EQ(a.LabelNote->text(), "The board on screen has changed: the search of Study was stopped.");
+    EXPECT_FALSE(a.ButtonCancel->isEnabled());
+    ASSERT_TRUE(a.ButtonAgain->isEnabled());
+    a.ButtonAgainClick();
+    WaitFor([&] { return !a.Searching(); });
+    EXPECT_EQ(a.LabelPositions->text(), "1680, every one play reaches");
+    EXPECT_EQ(a.LabelNote->text(), "");
+}
+
+TEST(BoardAnalysis, ShowStartsATestInTheDeadEnd) {
+    Editor e(*DeadEndBoard());
     const std::string bytes = FileBytes(e.file);
     const TPattern pattern = e.Board().Pattern;
     TFormAnalysis& a = e.Analysis();
     e.Analyse();
     EXPECT_EQ(a.LabelDeadEnds->text(), "2 positions cannot get back to the pattern,\nthe nearest 1 move from the "
                                        "pattern");
+    EXPECT_EQ(a.LabelLongest->text(), "0 moves: only the pattern itself can get back; 2 positions cannot");
     ASSERT_TRUE(a.ButtonShow->isEnabled());
 
     a.ButtonShowClick();

@@ -2,6 +2,7 @@
 // Commands that search the positions of a board: analyse, solve.
 #include "tool.h"
 
+#include "engine/BoardStudy.h"
 #include "engine/Scramble.h"
 #include "engine/Solver.h"
 
@@ -60,10 +61,10 @@ int RunAnalyse(const Args& args) {
     const bool json = p.Has("--json");
     auto b = LoadBoard(p.positional[0]);
 
-    TBoardAnalyser analyser(*b);
-    const TAnalysis a = analyser.Run(limits);
+    const TBoardStudy study = StudyBoard(*b, limits);
+    const TAnalysis& a = study.Analysis;
 
-    const TScrambleDistances& sd = a.ScrambleDistance;
+    const TScrambleDistances& sd = study.Scramble;
     const int64_t low = sd.Least, median = sd.Median, high = sd.Most;
     const double perPosition = a.Expanded ? double(a.Moves) / double(a.Expanded) : 0.0;
     char perText[32];
@@ -107,12 +108,7 @@ int RunAnalyse(const Args& args) {
             out << "\n";
         }
     }
-    if (a.Diameter >= 0)
-        out << "Longest way back: " << a.Diameter << " move" << (a.Diameter == 1 ? "" : "s") << "\n";
-    else if (a.Complete())
-        out << "Longest way back: unknown, too many moves to follow back\n";
-    else
-        out << "Longest way back: unknown, the search is not complete\n";
+    out << "Longest way back: " << LongestWayBackText(a) << "\n";
     if (sd.Seeds == 0) {
         out << "Scramble distance: none, the board cannot be scrambled\n";
     } else {
