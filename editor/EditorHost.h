@@ -27,6 +27,9 @@ class IEditorHost {
     virtual void PushUndo(std::string_view label) = 0;
     // New and Open: nothing to undo ("Undo", disabled).
     virtual void ClearUndo() = 0;
+    // After a save: the undo history can come back to the board as it stands. A host without a
+    // history needs nothing.
+    virtual void MarkSaved() {}
     // The Save command (Save As when the board has no name). True only when the board was
     // written; false when the author left Save As or the write failed (already reported).
     virtual bool Save() = 0;

@@ -52,6 +52,10 @@ void TFormMain::ClearUndo() {
     SyncUndoMenu();
 }
 
+void TFormMain::MarkSaved() {
+    undoHistory_.MarkSaved();
+}
+
 void TFormMain::MenuUndoClick() {
     if (!state_.Undo.Enabled) return;
     undoHistory_.Undo();

@@ -76,6 +76,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void DrawBoard(bool full) override;
     void PushUndo(std::string_view label) override;
     void ClearUndo() override;
+    void MarkSaved() override;
     bool Save() override;
     void ShowPenImage() override;
     const TGraphicsPool& Pool() const override { return renderer_.Pool(); }

@@ -24,6 +24,7 @@ bool WriteCurrentBoard(IEditorHost& host, const std::string& name) {
     }
     state.BoardFileName = name;
     state.BoardModified = false;
+    host.MarkSaved();
     host.DrawBoard(true);
     return true;
 }

@@ -72,6 +72,9 @@ void TUndoHistory::SetUnlimited(bool on) {
             CopyBoardInfo(current_, *steps_.back().State);
             if (undoMenu_.Caption.compare(0, 5, "&Redo") == 0) position_ = 0;
         }
+        // The single step does not follow the saved state, and a modified board may hold changes
+        // that no step records.
+        savedAt_ = modified_ ? std::nullopt : std::optional(position_);
     } else {
         if (position_ > 0 || !steps_.empty()) {
             const bool undoable = position_ > 0;
@@ -88,12 +91,15 @@ void TUndoHistory::SetUnlimited(bool on) {
 }
 
 void TUndoHistory::AddStep(const TBoardRecord& state, std::string_view label) {
+    // The saved state goes with the steps ahead, or with the oldest step at the limit.
+    if (savedAt_ && *savedAt_ > position_) savedAt_.reset();
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(position_), steps_.end());
     std::unique_ptr<TBoardRecord> board;
     if (steps_.size() >= limit_) {
         // A full history hands its oldest board to the new step instead of allocating one.
         board = std::move(steps_.front().State);
         steps_.pop_front();
+        if (savedAt_) savedAt_ = *savedAt_ > 0 ? std::optional(*savedAt_ - 1) : std::nullopt;
     } else {
         board = std::make_unique<TBoardRecord>();
     }
@@ -107,6 +113,7 @@ void TUndoHistory::Push(std::string_view label) {
         PushUndo(current_, undoBoard_, undoMenu_, modified_, label);
         return;
     }
+    ForgetChangedSavedState();
     modified_ = true;
     AddStep(current_, label);
     UpdateMenus();
@@ -119,6 +126,7 @@ bool TUndoHistory::PushFrom(const TBoardRecord& before, std::string_view label) 
         return true;
     }
     if (SameUndoState(before, current_)) return false;
+    ForgetChangedSavedState();
     modified_ = true;
     AddStep(before, label);
     UpdateMenus();
@@ -139,25 +147,38 @@ void TUndoHistory::Undo() {
         return;
     }
     if (position_ == 0) return;
+    ForgetChangedSavedState();
     --position_;
     Exchange(*steps_[position_].State);
-    modified_ = true;
+    modified_ = savedAt_ != position_;
     UpdateMenus();
 }
 
 void TUndoHistory::Redo() {
     if (!unlimited_ || position_ == steps_.size()) return;
+    ForgetChangedSavedState();
     Exchange(*steps_[position_].State);
     ++position_;
-    modified_ = true;
+    modified_ = savedAt_ != position_;
     UpdateMenus();
 }
 
 void TUndoHistory::Clear() {
     steps_.clear();
     position_ = 0;
+    savedAt_ = 0;
     ClearUndo(undoMenu_);
     UpdateMenus();
+}
+
+void TUndoHistory::MarkSaved() {
+    savedAt_ = position_;
+}
+
+// Modified at the saved position, the board was changed without a step (a restored copy of an
+// unsaved board, say): Undo and Redo can no longer reach the saved state.
+void TUndoHistory::ForgetChangedSavedState() {
+    if (modified_ && savedAt_ == position_) savedAt_.reset();
 }
 
 void TUndoHistory::UpdateMenus() {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,7 @@ inline constexpr std::size_t kUndoHistoryLimit = 1000;
 // nothing. Unlimited: a list of steps, each keeping the undoable content and the board
 // information byte for byte (so Board Info and Move Step can be steps too); the Undo item reads "&Undo " +
 // the label of the change it takes back, the Redo item "&Redo " + the label of the change it brings again.
+// It remembers the state last saved or opened: Undo or Redo back to it clears "Modified".
 class TUndoHistory {
   public:
     TUndoHistory(TBoardRecord& current, TBoardRecord& undoBoard, TBoardRecord& swapBoard, TUndoMenu& undoMenu,
@@ -52,6 +54,7 @@ class TUndoHistory {
 
     // Switching keeps what can be undone: the single step becomes a history of one step, and the
     // step next to the board (the last change, or else the next redo) becomes the single step.
+    // Switched on, the board is the saved state when it is not modified; else none is known.
     void SetUnlimited(bool on);
     bool Unlimited() const { return unlimited_; }
 
@@ -62,12 +65,15 @@ class TUndoHistory {
     // only if the board now differs from it; true when one was added. Single, `before` becomes
     // the single step in any case.
     bool PushFrom(const TBoardRecord& before, std::string_view label);
-    // The Undo item; Redo does nothing when nothing lies ahead. Both mark the board modified and
-    // leave the drawing to the caller.
+    // The Undo item; Redo does nothing when nothing lies ahead. Single, Undo always marks the
+    // board modified; unlimited, both mark it modified unless they reach the saved state. The
+    // drawing is left to the caller.
     void Undo();
     void Redo();
-    // New and Open: nothing to undo ("Undo", disabled) nor to redo.
+    // New and Open: nothing to undo ("Undo", disabled) nor to redo; the board is the saved state.
     void Clear();
+    // After a save: the board as it stands is the saved state.
+    void MarkSaved();
 
     // The Undo item (the editor's own menu record); the Redo item ("&Redo", disabled, when
     // nothing lies ahead), shown only with unlimited undo.
@@ -87,6 +93,7 @@ class TUndoHistory {
         std::unique_ptr<TBoardRecord> State; // before its change while undoable, after it once undone
     };
     void AddStep(const TBoardRecord& state, std::string_view label);
+    void ForgetChangedSavedState();
     void Exchange(TBoardRecord& state);
     void UpdateMenus();
 
@@ -100,6 +107,9 @@ class TUndoHistory {
     TUndoMenu redoMenu_{"&Redo", false};
     std::deque<TStep> steps_;
     std::size_t position_ = 0; // steps before it are undoable, from it on redoable
+    // The position of the state last saved or opened (the editor starts with an unmodified
+    // board); none once it was dropped or changed outside the history.
+    std::optional<std::size_t> savedAt_ = 0;
     std::unique_ptr<TBoardRecord> scratch_;
 };
 

@@ -31,9 +31,10 @@ struct TEditor {
     std::unique_ptr<TBoardRecord> SwapBoard = std::make_unique<TBoardRecord>();
     TUndoMenu Menu;
     bool Modified = false;
-    TUndoHistory History{*Current, *UndoBoard, *SwapBoard, Menu, Modified};
+    TUndoHistory History;
 
-    explicit TEditor(bool unlimited) {
+    explicit TEditor(bool unlimited, std::size_t limit = kUndoHistoryLimit)
+        : History(*Current, *UndoBoard, *SwapBoard, Menu, Modified, limit) {
         std::memset(Current.get(), 0, sizeof *Current);
         NewBoard(*Current);
         Current->Width = 12;
@@ -170,7 +171,7 @@ TEST(UndoHistory, UnlimitedWalksMixedEditsBackAndForthToTheSameBytes) {
     for (std::size_t at = 60; at-- > 0;) {
         e.Modified = false;
         e.History.Undo();
-        EXPECT_TRUE(e.Modified);
+        EXPECT_EQ(e.Modified, at != 0) << "the board it started with is the saved one";
         expectAt(at);
     }
     e.History.Undo(); // nothing left: no change
@@ -247,6 +248,75 @@ TEST(UndoHistory, KeepsTheLastThousandChanges) {
     while (e.History.UndoCount() > 0)
         e.History.Undo();
     EXPECT_EQ(Bytes(*e.Current), Bytes(*fifth.Current)) << "the state after the fifth change";
+}
+
+// The history remembers the saved state: reaching it again by Undo or Redo clears "Modified",
+// leaving it sets it. E an edit, D an edit dialog that changed the board, d one that did not,
+// U Undo, R Redo, S a save, O an open, M a change outside the history (a restored copy),
+// L and l Unlimited Undo switched on and off.
+TEST(UndoHistory, ModifiedFollowsTheSavedState) {
+    struct TCase {
+        bool unlimited;
+        std::size_t limit;
+        const char* commands;
+        bool modified;
+    };
+    const std::size_t all = kUndoHistoryLimit;
+    const TCase cases[] = {
+        {true, all, "EEUU", false},   // back to the board the editor started with
+        {true, all, "EEUUR", true},   // and away from it again
+        {true, all, "ESEU", false},   // back to the save
+        {true, all, "ESU", true},     // past it
+        {true, all, "ESUR", false},   // and forward to it again
+        {true, all, "ESUEUR", true},  // a new change dropped the saved state ahead
+        {true, all, "EOEU", false},   // an opened board is the saved state
+        {true, all, "DdSDU", false},  // the dialogs are steps like any change
+        {true, 2, "EEEUU", true},     // the saved state fell off the limit
+        {true, 2, "ESEEUU", false},   // the saved state moved down with the limit
+        {true, all, "MEU", true},     // the board was never saved as it is
+        {true, all, "ESlLEU", false}, // switched off and on again unmodified
+        {false, all, "EU", true},     // the single step always marks the board modified
+        {false, all, "EUU", true},
+        {false, all, "ESEU", true},
+        {false, all, "ESLEU", false}, // switched on with a saved board
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.unlimited ? "unlimited " : "single ") + c.commands);
+        TEditor e(c.unlimited, c.limit);
+        uint8_t tile = 0;
+        for (const char* command = c.commands; *command; ++command) {
+            switch (*command) {
+            case 'E':
+                e.History.Push("Tile Insertion");
+                e.Current->Pattern.Tiles.Set(3, 3, ++tile);
+                break;
+            case 'D':
+            case 'd': {
+                const auto before = std::make_unique<TBoardRecord>(*e.Current);
+                if (*command == 'D') e.Current->Pattern.Tiles.Set(4, 4, ++tile);
+                e.History.PushFrom(*before, "Displace");
+                break;
+            }
+            case 'U': e.History.Undo(); break;
+            case 'R': e.History.Redo(); break;
+            case 'S':
+                e.Modified = false;
+                e.History.MarkSaved();
+                break;
+            case 'O':
+                e.Modified = false;
+                e.History.Clear();
+                break;
+            case 'M':
+                e.Current->Pattern.Tiles.Set(5, 5, ++tile);
+                e.Modified = true;
+                break;
+            case 'L': e.History.SetUnlimited(true); break;
+            case 'l': e.History.SetUnlimited(false); break;
+            }
+        }
+        EXPECT_EQ(e.Modified, c.modified);
+    }
 }
 
 // Board Info and Move Step are steps of their own in the history; a dialog that changed nothing

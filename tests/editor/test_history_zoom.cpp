@@ -7,9 +7,11 @@
 #include "editor/BoardView.h"
 #include "editor/UnitSize.h"
 #include "editor/UnitStep.h"
+#include "model/UnitSaveAs.h"
 #include "platform/Settings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -48,6 +50,7 @@ TEST(UnlimitedUndo, OffTheEditMenuAndTheSingleStepStayAsTheyAre) {
     e.Click(3, 3);
     e.main->MenuUndoClick();
     EXPECT_EQ(e.Item("MenuUndo")->text(), "&Redo Tile Insertion");
+    EXPECT_EQ(e.main->StatusText(1), "Modified") << "the single step always marks the board modified";
     EXPECT_EQ(e.EditMenu(), menu);
     // Nothing is written until the author changes the setting.
     EXPECT_FALSE(OpenUserSettings()->contains("UnlimitedUndo"));
@@ -122,6 +125,51 @@ TEST(UnlimitedUndo, AnEditDialogIsOneStepOnlyWhenItChangedTheBoard) {
     };
     e.main->MenuStepClick();
     EXPECT_EQ(e.Item("MenuUndo")->text(), "&Undo Move Step");
+}
+
+// Undo and Redo back to the board as last saved or opened clear "Modified", and nothing asks
+// to save it; leaving it marks the board modified again.
+TEST(UnlimitedUndo, BackAtTheSavedBoardNothingIsModified) {
+    Editor e(kBoard);
+    e.Item("MenuUnlimitedUndo")->trigger();
+    auto modified = [&] {
+        EXPECT_EQ(e.main->StatusText(1) == "Modified", e.state->BoardModified);
+        return e.state->BoardModified;
+    };
+    e.Click(3, 3);
+    e.main->ModalHook = [&](QDialog&) {
+        e.main->FormSaveAs()->ComboFile->setEditText("Castle");
+        e.main->FormSaveAs()->ButtonSaveClick();
+    };
+    e.main->MenuSaveAsClick();
+    e.main->ModalHook = nullptr;
+    e.Click(4, 3);
+    e.main->MenuUndoClick();
+    EXPECT_FALSE(modified()) << "back at the save";
+    e.Item("MenuRedo")->trigger();
+    EXPECT_TRUE(modified());
+    e.main->MenuUndoClick();
+    e.main->MenuUndoClick();
+    EXPECT_TRUE(modified()) << "past the save";
+    e.main->MenuSaveClick();
+    EXPECT_FALSE(modified());
+    e.Item("MenuRedo")->trigger();
+    EXPECT_TRUE(modified());
+    e.main->MenuUndoClick();
+    EXPECT_FALSE(modified()) << "back at the second save";
+    EXPECT_TRUE(e.main->CloseQuery());
+    e.main->MenuNewClick();
+    EXPECT_TRUE(e.prompts.Log.empty()) << "no save question";
+
+    // A dialog's step back to a new board.
+    e.main->ModalHook = [&](QDialog&) {
+        e.main->FormSize()->UpDownXClick(false);
+        e.main->FormSize()->ButtonOKClick();
+    };
+    e.main->MenuSizeClick();
+    EXPECT_TRUE(modified());
+    e.main->MenuUndoClick();
+    EXPECT_FALSE(modified());
 }
 
 TEST(BoardView, TheZoomPanelAndABoardFittedIntoASmallWindow) {
