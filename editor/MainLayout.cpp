@@ -8,6 +8,7 @@
 #include "RecentBoards.h"
 
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <tuple>
 
 namespace quindelo {
@@ -258,6 +260,22 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
     // The layout gives the board panel its new size only now.
     if (QLayout* l = centralWidget()->layout()) l->activate();
     FormResize();
+    ApplyRestoreSize();
+    if (!isMaximized() && !isFullScreen() && !isMinimized() && !restoreSize_.isValid()) normalSize_ = size();
+}
+
+QSize TFormMain::FittedWindowSize() const {
+    // The chrome around the board panel stays; the panel grows to the whole board at 100 %.
+    const TBoardRecord& b = state_.CurrentBoard;
+    const QSize board(kCellPixels * std::clamp<int>(b.Width, kMinWidth, kMaxWidth),
+                      kCellPixels * std::clamp<int>(b.Height, kMinHeight, kMaxHeight));
+    QSize want = size() - panel3_->contentsRect().size() + board;
+    if (const QScreen* s = screen()) {
+        // The window manager's frame comes on top of the window's own size.
+        const QSize frame = frameGeometry().size() - size();
+        want = want.boundedTo(s->availableGeometry().size() - frame);
+    }
+    return want;
 }
 
 void TFormMain::FormActivate() {
@@ -276,6 +294,22 @@ void TFormMain::FormActivate() {
 void TFormMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !maximising_) FormActivate();
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) && !isMaximized() &&
+        !isFullScreen() && !isMinimized()) {
+        // Un-maximised: the size from before, but never smaller than the whole board. The window
+        // system applies its own size now or a little later; resizeEvent corrects whichever
+        // comes, for a short while.
+        restoreSize_ = normalSize_.expandedTo(FittedWindowSize());
+        QTimer::singleShot(0, this, [this] { ApplyRestoreSize(); });
+        QTimer::singleShot(500, this, [this] { restoreSize_ = {}; });
+    }
+}
+
+void TFormMain::ApplyRestoreSize() {
+    if (!restoreSize_.isValid() || isMaximized() || isFullScreen() || isMinimized()) return;
+    if (size() == restoreSize_) restoreSize_ = {};
+    else resize(restoreSize_);
 }
 
 void TFormMain::showEvent(QShowEvent* event) {

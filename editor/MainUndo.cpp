@@ -50,6 +50,7 @@ void TFormMain::PushUndo(std::string_view label) {
 void TFormMain::ClearUndo() {
     undoHistory_.Clear();
     SyncUndoMenu();
+    NewBoardShown(); // New and Open clear the history
 }
 
 void TFormMain::MarkSaved() {

@@ -24,10 +24,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -65,11 +67,23 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     connect(&TimerJump, &QTimer::timeout, this, &TFormMain::TimerJumpTimer);
     connect(&TimerJumpsNTurns, &QTimer::timeout, this, &TFormMain::TimerJumpsNTurnsTimer);
     connect(&TimerInvalid, &QTimer::timeout, this, &TFormMain::TimerInvalidTimer);
+    // Keys of a test or a half-placed jump pair, and dialogs closing (see eventFilter).
+    qApp->installEventFilter(this);
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging out closes the window as its title bar's button would: a test ends first, then the
+    // save question; Cancel keeps the session.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!isVisible() || !manager.allowsInteraction()) return;
+        if (!close()) manager.cancel();
+        manager.release();
+    });
+#endif
 
     StartUp(options);
 }
 
 TFormMain::~TFormMain() {
+    qApp->removeEventFilter(this);
     state_.Engine.Host = nullptr;
 }
 
@@ -176,7 +190,9 @@ void TFormMain::SetEditingEnabled(bool on) {
 }
 
 void TFormMain::ShowPenImage() {
-    const QImage picture = formTiles_ ? formTiles_->PenImage(state_.CurrentPen) : QImage();
+    // A test hides the pen until it ends, whatever activates the window meanwhile.
+    const QImage picture =
+        formTiles_ && !state_.TestModeActive ? formTiles_->PenImage(state_.CurrentPen) : QImage();
     imagePen_->setPixmap(QPixmap::fromImage(picture));
     SyncToolButtons();
 }
@@ -193,10 +209,31 @@ int TFormMain::ShowModal(QDialog& dialog) {
 }
 
 void TFormMain::RunDialog(QDialog& dialog, const char* hint) {
-    state_.SavedStatusText = StatusText(2).toStdString();
+    // Kept on the stack: a dialog may open another (Open asks to save first, which may open
+    // Save As), and each restores what it found, whichever way it ends.
+    const QString saved = StatusText(2);
+    const int board = boardSerial_;
     SetStatusText(2, hint);
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& d) : Depth(d) { ++Depth; }
+        ~TDepth() { --Depth; }
+    } depth(dialogDepth_);
     ShowModal(dialog);
-    SetStatusText(2, Q(state_.SavedStatusText));
+    SetStatusText(2, boardSerial_ == board ? saved : ActivePen().Hint());
+}
+
+void TFormMain::NewBoardShown() {
+    ++boardSerial_;
+    if (dialogDepth_ == 0 && !state_.TestModeActive) SetStatusText(2, ActivePen().Hint());
+}
+
+void TFormMain::RestoreKeyboard() {
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != this) return; // another window of ours took over
+    activateWindow();
+    if (!focusWidget() || menuBar()->hasFocus()) setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFormMain::MenuNewClick() {
@@ -312,6 +349,9 @@ bool TFormMain::CloseQuery() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    // A test ends first, exactly as Esc ends it: the keep question decides which pattern the
+    // board holds before the save question is asked about it.
+    if (state_.TestModeActive) EndTest();
     // Text insertion ends first, as its Close button would end it.
     if (formText_ && (formText_->isVisible() || state_.CurrentPen == PenText)) formText_->ButtonCloseClick();
     if (CloseQuery()) {
@@ -445,7 +485,48 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+bool TFormMain::CapturesKey(const QKeyEvent& key) const {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (state_.TestModeActive) {
+        if (testPlay_.Playing()) return true; // any key stops S
+        switch (key.key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_W:
+        case Qt::Key_H:
+        case Qt::Key_S: return true;
+        default: return false;
+        }
+    }
+    return state_.CurrentPen == PenJump && state_.JumpStage == 2 && key.key() == Qt::Key_Escape;
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The menu bar left in keyboard mode, a tool button or the status bar would swallow them.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != this || QApplication::activeModalWidget()) break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!CapturesKey(*key)) break;
+        if (menuBar()->hasFocus()) setFocus(Qt::OtherFocusReason); // leaves its keyboard mode
+        FormKeyPress(key->key());
+        return true;
+    }
+    case QEvent::Hide: {
+        // Some window managers give the keyboard to nobody when a dialog closes.
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->parentWidget() && dialog->parentWidget()->window() == this)
+            QTimer::singleShot(0, this, &TFormMain::RestoreKeyboard);
+        break;
+    }
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TFormMain::MenuTestClick() {
+    // The menu bar left in keyboard mode would keep the test's keys.
+    if (menuBar()->hasFocus()) setFocus(Qt::OtherFocusReason);
     testPlay_.Start();
     SyncWheel();
 }

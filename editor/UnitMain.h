@@ -29,6 +29,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -213,6 +214,10 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TRecovery& Recovery() { return recovery_; }
     QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
 
+    // Application-wide key filter: during a test and while a jump pair is half placed, the keys the
+    // editor defines reach it whichever of the window's widgets holds the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -253,11 +258,24 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void FormActivate();
     // The pen object for the current pen code.
     TPen& ActivePen();
+    // A new board is on screen (New, Open, ...): a notice about the earlier one gives way to the
+    // pen's hint, now or when the dialog that opened it closes.
+    void NewBoardShown();
+    // After a dialog closed: the window is active again and holds the keyboard.
+    void RestoreKeyboard();
+    // Whether a key pressed on one of the window's widgets belongs to the editor's own modal state.
+    bool CapturesKey(const QKeyEvent& key) const;
+    // The window's size with the whole board shown at full size, within the screen.
+    QSize FittedWindowSize() const;
+    // Just after un-maximising: brings the window to restoreSize_.
+    void ApplyRestoreSize();
 
     TEditorState& state_;
     TUndoHistory undoHistory_{state_.CurrentBoard, state_.UndoBoard, state_.SwapBoard, state_.Undo,
                               state_.BoardModified};
     bool dialogStepPending_ = false; // an edit dialog is open with unlimited undo
+    int boardSerial_ = 0;            // counts the boards shown (New, Open ...)
+    int dialogDepth_ = 0;            // modal dialogs of RunDialog open, nested ones included
     std::unique_ptr<IPrompts> ownPrompts_;
     IPrompts* prompts_;
     TBoardRenderer renderer_;
@@ -298,6 +316,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormOpenPat* formOpenPat_ = nullptr;
     TFormAnalysis* formAnalysis_ = nullptr;
     bool maximising_ = false;
+    QSize restoreSize_; // the size un-maximising comes back to, while it is being applied
+    QSize normalSize_;  // the last size while neither maximised nor full screen
     TCellPen cellPen_{*this};
     TLinkPen linkPen_{*this};
     TJumpPen jumpPen_{*this};

@@ -40,8 +40,8 @@ class TRecordTextValidator : public QValidator {
         const QList<uint> ucs4 = input.toUcs4();
         for (const uint cp : ucs4)
             if (!Cp1252Holds(char32_t(cp))) {
-                refused_(QString("\"%1\" cannot be stored: the game's character set has no such character")
-                             .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1)));
+                // By code point: the font may well have no picture for a character like this.
+                refused_(QString("U+%1 cannot be stored").arg(QString::number(cp, 16).toUpper(), 4, QChar('0')));
                 return Invalid;
             }
         if (ucs4.size() > capacity_) {

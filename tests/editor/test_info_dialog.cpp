@@ -118,14 +118,21 @@ TEST_F(InfoDialog, TypingRefusesWhatTheRecordCannotHold) {
 
     type(dialog.EditName, QString::fromUtf8("Zo\u00eb \u03a9"));
     EXPECT_EQ(dialog.EditName->text(), QString::fromUtf8("Zo\u00eb "));
-    EXPECT_EQ(host->Status[2], QString::fromUtf8("\"\u03a9\" cannot be stored: the game's character set has no such "
-                                                 "character"));
+    EXPECT_EQ(host->Status[2], "U+03A9 cannot be stored") << "named by code point: the font may have no picture";
     type(dialog.EditName, " ");
     EXPECT_EQ(host->Status[2], "Fill the Board Info, and press 'OK' to exit") << "an accepted key brings the hint back";
     type(dialog.EditName, QString::fromUtf8("\u65e5\u672c and a very long name indeed"));
     EXPECT_EQ(dialog.EditName->text(), QString::fromUtf8("Zo\u00eb   and a very lon"));
     EXPECT_EQ(host->Status[2], "The board name holds at most 20 characters");
 
+    for (const auto& [typed, note] : {std::pair{"\u6f22", "U+6F22 cannot be stored"},
+                                      std::pair{"\U0001F600", "U+1F600 cannot be stored"}}) {
+        // One key, as the input method sends it: a character beyond the BMP is two UTF-16 units.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+        QApplication::sendEvent(dialog.EditAuthor, &press);
+        EXPECT_EQ(host->Status[2], note) << typed;
+    }
+    dialog.EditAuthor->clear();
     type(dialog.EditAuthor, QString::fromUtf8("\u20ac\u0160\u00ff\u2603"));
     EXPECT_EQ(dialog.EditAuthor->text(), QString::fromUtf8("\u20ac\u0160\u00ff")) << "Windows-1252 holds these three";
     type(dialog.ComboSkin->lineEdit(), QString(60, 'w'));
