@@ -3,6 +3,7 @@
 
 #include "model/UnitOpen.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -63,8 +64,10 @@ TFormAbout::TFormAbout(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Abo
     title.setBold(true);
     title.setPixelSize(15);
     Label1->setFont(title);
-    Label2 = Label("Made by the Quindelo team, with Qt and libjpeg.", QRect(24, 72, 177, 33),
-                   Qt::AlignHCenter, this);
+    // The build's own version below, so that a report can name the build.
+    Label2 = Label("Made by the Quindelo team, with Qt and libjpeg.\nBuild " +
+                       QCoreApplication::applicationVersion(),
+                   QRect(24, 72, 177, 49), Qt::AlignHCenter, this);
     Label5 = Label("Please share your creations !", QRect(16, 136, 193, 25), Qt::AlignHCenter, this);
 
     Bevel3 = Bevel(QFrame::Raised, QFrame::Panel, QRect(8, 170, 209, 49), this);

@@ -19,6 +19,13 @@ QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// Nothing there yet: a folder that does not exist, or an empty one.
+bool IsNewFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return !ec;
+    return fs::is_directory(folder, ec) && fs::is_empty(folder, ec);
+}
+
 bool GraphicsSetExists(const fs::path& folder, const std::string& name) {
     return !FindFileNoCase(folder, name + ".BMP").empty() || !FindFileNoCase(folder, name + ".JPG").empty();
 }
@@ -36,10 +43,15 @@ TGraphicsPool BuiltInGraphics() {
 } // namespace
 
 fs::path ResolveAppFolder(const TStartOptions& options, IPrompts& prompts) {
-    if (options.AppFolder) return *options.AppFolder;
-    const QString value = OpenUserSettings()->value("AppFolder").toString();
-    if (!value.isEmpty()) return PathFromUtf8(value.toStdString());
-    const fs::path folder = PerUserAppFolder();
+    fs::path folder;
+    if (options.AppFolder) {
+        folder = *options.AppFolder;
+        if (folder.empty() || !IsNewFolder(folder)) return folder;
+    } else {
+        const QString value = OpenUserSettings()->value("AppFolder").toString();
+        if (!value.isEmpty()) return PathFromUtf8(value.toStdString());
+        folder = PerUserAppFolder();
+    }
     const std::string problem = SeedAppFolder(folder, InstalledDefaultAppFolder());
     if (!problem.empty()) prompts.Error(Q(problem));
     return folder;
@@ -97,7 +109,11 @@ std::map<int, QCursor> LoadCursors() {
     return cursors;
 }
 
-void ConvertStartBoards(const TEditorState& state, IPrompts& prompts) {
+void ConvertStartBoards(const TEditorState& state) {
+    ConvertOldBoards(state.BoardsFolder());
+}
+
+void ReportStartBoards(const TEditorState& state, IPrompts& prompts) {
     const ConvertReport report = ConvertOldBoards(state.BoardsFolder());
     // A damaged file is reported once, not at every start-up.
     const QString damaged = DamagedBoardsMessage(*OpenUserSettings(), state.BoardsFolder(), report);

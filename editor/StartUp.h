@@ -23,6 +23,8 @@ struct TStartOptions {
 };
 
 // The command line, else the AppFolder setting, else the per-user folder (seeded on first use).
+// A folder named on the command line that is new or empty is seeded as the per-user folder is;
+// one that holds anything is left as it is.
 std::filesystem::path ResolveAppFolder(const TStartOptions& options, IPrompts& prompts);
 // The configuration file, or the settings of a first run when it is missing or unreadable; names
 // of graphics sets that are not in the Graphics folder fall back to the default sets.
@@ -31,9 +33,13 @@ void ReadStartConfig(TEditorState& state, IPrompts& prompts);
 void LoadStartGraphics(TEditorState& state, TBoardRenderer& renderer, IPrompts& prompts);
 // The five cursors by their screen-cursor numbers (16..20).
 std::map<int, QCursor> LoadCursors();
-// Converts old-format board files in Boards and reports what could not be converted; a damaged
-// file only the first time it is seen as it is.
-void ConvertStartBoards(const TEditorState& state, IPrompts& prompts);
+// Converts old-format board files in Boards, so that any board there opens, the one named on
+// the command line too.
+void ConvertStartBoards(const TEditorState& state);
+// Once the window is up: what ConvertStartBoards left in Boards, files it could not convert and
+// damaged files, the latter only the first time each is seen as it is. (It looks again, which
+// converts nothing more unless a file changed meanwhile.)
+void ReportStartBoards(const TEditorState& state, IPrompts& prompts);
 
 // The close query: the save question for a modified board, then the settings are written. False
 // when the author cancelled or the board did not reach its file.

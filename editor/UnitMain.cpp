@@ -105,16 +105,6 @@ void TFormMain::StartUp(const TStartOptions& options) {
     imageMain_->setCursor(cursors_[20]);
     LoadStartGraphics(state_, renderer_, *prompts_);
     NewBoard(state_.CurrentBoard);
-
-    // The surface exists at the size of the largest board before the first real drawing.
-    {
-        QPainter p(&renderer_.SurfaceForDrawing());
-        const QImage& tile = renderer_.Pool().TileImages[1];
-        if (!tile.isNull())
-            for (int x = 1; x <= kMaxWidth; ++x)
-                for (int y = 1; y <= kMaxHeight; ++y)
-                    p.drawImage(kCellPixels * (x - 1), kCellPixels * (y - 1), tile);
-    }
     state_.BoardModified = false;
     state_.BoardFileName.clear();
     DrawBoard(true);
@@ -128,9 +118,24 @@ void TFormMain::StartUp(const TStartOptions& options) {
     state_.TestModeActive = false;
     state_.Scrambling = false;
     SetStatusText(2, hints::Tiles);
-    ConvertStartBoards(state_, *prompts_);
+    // Before any board is opened; what it could not convert is said in FinishStartUp.
+    ConvertStartBoards(state_);
     // Fallbacks of the start-up are not written until the author changes a setting.
     config_.Remember(state_.EditorConfig);
+}
+
+void TFormMain::FinishStartUp() {
+    // The surface beyond the board shown, as if the largest board had been drawn first.
+    {
+        const int w = state_.CurrentBoard.Width, h = state_.CurrentBoard.Height;
+        QPainter p(&renderer_.SurfaceForDrawing());
+        const QImage& tile = renderer_.Pool().TileImages[1];
+        if (!tile.isNull())
+            for (int x = 1; x <= kMaxWidth; ++x)
+                for (int y = 1; y <= kMaxHeight; ++y)
+                    if (x > w || y > h) p.drawImage(kCellPixels * (x - 1), kCellPixels * (y - 1), tile);
+    }
+    ReportStartBoards(state_, *prompts_);
     recentMenu_->Sync();
 }
 

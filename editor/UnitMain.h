@@ -66,6 +66,10 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
 
     // Creates the dialogs, in the order the program entry creates them after the main window.
     void CreateDialogs();
+    // What start-up leaves until the window is on the screen: the report of board files that
+    // could not be converted or are damaged, the names in Recent Boards, the rest of the
+    // surface. The program entry calls it after the first paint, a test when it needs them.
+    void FinishStartUp();
     // Opens a board file named on the command line, as Open would after its question. Open File,
     // a dropped file and Recent Boards come here too; the file joins the recent boards.
     bool OpenBoardFile(const std::filesystem::path& file);

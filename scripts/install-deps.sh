@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the fuzzers need on Debian 12 (run as root).
+# Installs what is missing on Debian 12 (run as root, or through sudo):
+#   install-deps.sh run   what building and running the editor and quindelo-board needs;
+#   install-deps.sh       that, and what the tests, benchmarks, fuzzers, the Windows cross-build
+#                         under Wine and the package checks need.
 # Does nothing when everything is there already.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config dpkg-dev file
+run_packages=(
+  cmake ninja-build g++
   qt6-base-dev qt6-multimedia-dev libjpeg62-turbo-dev
+  fonts-dejavu-core
+)
+test_packages=(
+  pkg-config dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
   lintian appstream man-db
   g++-mingw-w64-x86-64-posix googletest wine64
 )
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "Usage: install-deps.sh [run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

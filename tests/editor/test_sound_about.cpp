@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -414,6 +415,20 @@ TEST(AboutBox, ShowsItsTextsAndPictureAndItsLinksOpenTheSiteAndMail) {
     ClickWithMouse(about.ASLink2);
     EXPECT_EQ(opened.Urls,
               (std::vector<QString>{QString("http://") + kProductHost, QString("mailto:") + kMakersMail}));
+}
+
+// The caption keeps the program's own version; the line below the makers names the build, as
+// --version does, whole within the box.
+TEST(AboutBox, NamesTheBuildBelowTheMakers) {
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion("12.34.5");
+    test::TFakeHost host;
+    TFormAbout about(host);
+    QCoreApplication::setApplicationVersion(version);
+    EXPECT_EQ(about.Label1->text(), "QUINDELO :    Board Editor 1.4");
+    EXPECT_EQ(about.Label2->text(), "Made by the Quindelo team, with Qt and libjpeg.\nBuild 12.34.5");
+    EXPECT_LE(about.Label2->heightForWidth(about.Label2->width()), about.Label2->height());
+    EXPECT_LE(about.Label2->geometry().bottom(), about.Label5->geometry().top());
 }
 
 TEST(AboutBox, OKEnterAndEscClose) {
