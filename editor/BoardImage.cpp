@@ -41,6 +41,7 @@ void TBoardImage::SetBoardArea(int width, int height) {
     if (width == areaWidth_ && height == areaHeight_) return;
     areaWidth_ = width;
     areaHeight_ = height;
+    scaled_ = QImage();
     resize(sizeHint());
     update();
     Q_EMIT AreaChanged();
@@ -49,11 +50,12 @@ void TBoardImage::SetBoardArea(int width, int height) {
 void TBoardImage::SetZoom(qreal zoom) {
     if (zoom <= 0 || zoom == zoom_) return;
     zoom_ = zoom;
+    scaled_ = QImage();
     resize(sizeHint());
     update();
 }
 
-void TBoardImage::UpdatePixels(const QRect& surfaceRect, bool now) {
+QRect TBoardImage::WidgetRect(const QRect& surfaceRect) const {
     const qreal s = Scale();
     QRect r = s == 1 ? surfaceRect
                      : QRectF(surfaceRect.x() * s, surfaceRect.y() * s, surfaceRect.width() * s,
@@ -61,6 +63,13 @@ void TBoardImage::UpdatePixels(const QRect& surfaceRect, bool now) {
                            .toAlignedRect();
     // Smoothing blends each screen pixel with its neighbours beyond the rectangle.
     if (!Crisp()) r.adjust(-1, -1, 1, 1);
+    return r;
+}
+
+void TBoardImage::UpdatePixels(const QRect& surfaceRect, bool now) {
+    if (surfaceRect.isEmpty()) return;
+    if (!scaled_.isNull()) staleSurface_ += surfaceRect;
+    const QRect r = WidgetRect(surfaceRect);
     if (now && isVisible()) repaint(r);
     else update(r);
 }
@@ -71,26 +80,68 @@ QPoint TBoardImage::SurfacePixel(const QPointF& position) const {
     return {std::clamp(x, 0, std::max(0, areaWidth_ - 1)), std::clamp(y, 0, std::max(0, areaHeight_ - 1))};
 }
 
+void TBoardImage::PaintSmoothed(QPainter& p) const {
+    // A smoothed picture need not end on a whole screen pixel: the rest shows the panel.
+    p.fillRect(rect(), scaledPanel_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(Scale(), Scale());
+    p.drawImage(QPointF(0, 0), surface_, QRectF(0, 0, areaWidth_, areaHeight_));
+}
+
+void TBoardImage::UpdateScaled() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QColor panel = palette().color(QPalette::Window);
+    if (scaled_.size() != pixels || scaled_.devicePixelRatio() != ratio || scaledPanel_ != panel) {
+        scaled_ = QImage(pixels, QImage::Format_RGB32);
+        scaled_.setDevicePixelRatio(ratio);
+        scaledPanel_ = panel;
+        staleSurface_ = QRegion();
+        QPainter p(&scaled_);
+        PaintSmoothed(p);
+        return;
+    }
+    if (staleSurface_.isEmpty()) return;
+    // The painter works out each row of pixels as a whole, from its left end: only whole rows
+    // scaled again come out exactly as in a whole picture.
+    QRegion rows;
+    for (const QRect& r : staleSurface_) {
+        const QRect w = WidgetRect(r);
+        rows += QRect(0, w.top(), width(), w.height());
+    }
+    staleSurface_ = QRegion();
+    for (const QRect& r : rows & rect()) {
+        QPainter p(&scaled_);
+        p.setClipRect(r);
+        PaintSmoothed(p);
+    }
+}
+
 void TBoardImage::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    if (Smoothed()) {
+        UpdateScaled();
+        p.drawImage(QPointF(0, 0), scaled_);
+        return;
+    }
+    // A new pixel ratio may have made the zoom crisp.
+    scaled_ = QImage();
+    staleSurface_ = QRegion();
     const qreal s = Scale();
     const QRect area(0, 0, areaWidth_, areaHeight_);
     if (s == 1) {
-        const QRect r = event->rect() & area;
-        p.drawImage(r.topLeft(), surface_, r);
+        for (const QRect& r : event->region()) {
+            const QRect shown = r & area;
+            p.drawImage(shown.topLeft(), surface_, shown);
+        }
         return;
     }
-    const bool crisp = Crisp();
-    // A smoothed picture need not end on a whole screen pixel: the rest shows the panel.
-    if (!crisp) p.fillRect(event->rect(), palette().color(QPalette::Window));
-    p.setRenderHint(QPainter::SmoothPixmapTransform, !crisp);
     p.scale(s, s);
-    QRect r = p.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect();
-    // Smoothing reads the neighbours of the pixels it draws: hand it a wider piece, the
-    // painter keeps to the exposed rectangle.
-    if (!crisp) r.adjust(-2, -2, 2, 2);
-    r &= area;
-    p.drawImage(r.topLeft(), surface_, r);
+    const QTransform back = p.transform().inverted();
+    for (const QRect& r : event->region()) {
+        const QRect shown = back.mapRect(QRectF(r)).toAlignedRect() & area;
+        p.drawImage(shown.topLeft(), surface_, shown);
+    }
 }
 
 void TBoardImage::mousePressEvent(QMouseEvent* event) {

@@ -2,11 +2,16 @@
 // ImageMain: shows the board's part of the renderer's 960 x 720 surface at a zoom, and hands
 // mouse events on in surface pixels at every zoom. At zoom 1 a surface pixel takes a whole
 // number of device pixels (one, or the whole part of a larger device pixel ratio), so the cells
-// stay crisp; whole-number zooms stay crisp too, other zooms are smoothed.
+// stay crisp; whole-number zooms stay crisp too, other zooms are smoothed. A smoothed zoom shows
+// a scaled copy of the board area, in which only the surface pixels that changed are scaled again.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
+
+class QPainter;
 
 namespace quindelo {
 
@@ -30,7 +35,8 @@ class TBoardImage : public QWidget {
     static qreal ScaleFor(qreal zoom, qreal devicePixelRatio);
     // Whether a surface pixel takes a whole number of device pixels (drawn without smoothing).
     bool Crisp() const;
-    // Repaints the given surface pixels on the screen: soon, or at once when `now` is set.
+    // Repaints the given surface pixels on the screen: soon, or at once when `now` is set. Every
+    // change to the surface's pixels is shown through here, so that the scaled copy follows it.
     void UpdatePixels(const QRect& surfaceRect, bool now = false);
     // The surface pixel under a widget position, clamped to the board area.
     QPoint SurfacePixel(const QPointF& position) const;
@@ -56,7 +62,21 @@ class TBoardImage : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    // Smoothing: neither 100 % nor a whole number of device pixels per surface pixel.
+    bool Smoothed() const { return Scale() != 1 && !Crisp(); }
+    // The widget pixels that show the given surface pixels, with the neighbours smoothing
+    // blends them into.
+    QRect WidgetRect(const QRect& surfaceRect) const;
+    // Draws the board area as a smoothed zoom shows it, within the painter's clip.
+    void PaintSmoothed(QPainter& p) const;
+    // Makes `scaled_` show the surface: whole when the widget's size, pixel ratio or panel
+    // colour changed, else only the rows of what changed since.
+    void UpdateScaled();
+
     const QImage& surface_;
+    QImage scaled_;          // the widget's picture at a smoothed zoom, in device pixels
+    QColor scaledPanel_;     // the panel colour scaled_ was made with
+    QRegion staleSurface_;   // surface pixels changed since then
     int areaWidth_ = 0, areaHeight_ = 0;
     int wheelRemainder_ = 0;
     qreal zoom_ = 1;

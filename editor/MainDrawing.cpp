@@ -8,6 +8,7 @@
 #include "UnitTiles.h"
 
 #include <QApplication>
+#include <QMetaObject>
 
 namespace quindelo {
 
@@ -23,8 +24,7 @@ void TFormMain::DrawBoard(bool full) {
     renderer_.DrawBoard(state_.CurrentBoard, full, Q(state_.BoardFileName), state_.BoardModified);
     // Only what was repainted goes to the screen: a test move flushes just its cells, at once,
     // before anything else of the window is painted.
-    if (full) imageMain_->update();
-    else if (!renderer_.LastDrawnRect().isEmpty()) imageMain_->UpdatePixels(renderer_.LastDrawnRect(), state_.TestModeActive);
+    imageMain_->UpdatePixels(renderer_.LastDrawnRect(), !full && state_.TestModeActive);
     // A test's moves and the text preview are not the author's board yet; the end of a test
     // draws in full and records the result.
     if (!state_.TestModeActive && !previewing_)
@@ -57,10 +57,10 @@ void TFormMain::SyncRenderFlags() {
     e.HighlightUsed = f.HighlightUsed;
 }
 
-// The overlay marks draw on the surface; the whole board area is then shown again.
+// The overlay marks draw on the surface; only their cells are shown again.
 void TFormMain::DrawInvalidation(int x, int y, int kind) {
     renderer_.DrawInvalidation(x, y, kind);
-    imageMain_->UpdatePixels(QRect(kCellPixels * (x - 1), kCellPixels * (y - 1), kCellPixels, kCellPixels));
+    ShowCell(x, y);
 }
 
 void TFormMain::RestartTimerInvalid() {
@@ -69,8 +69,18 @@ void TFormMain::RestartTimerInvalid() {
 }
 
 void TFormMain::RedrawJumpsAndTurns() {
-    renderer_.RedrawJumpsAndTurns(state_.CurrentBoard);
-    imageMain_->update();
+    const TBoardRecord& b = state_.CurrentBoard;
+    renderer_.RedrawJumpsAndTurns(b);
+    // After every move: only the marked cells change.
+    for (const TJumpPair& j : b.Jumps) {
+        if (j.X1 == 0) break;
+        ShowCell(j.X1, j.Y1);
+        ShowCell(j.X2, j.Y2);
+    }
+    for (const TTurn& t : b.Turns) {
+        if (t.X == 0) break;
+        ShowCell(t.X, t.Y);
+    }
 }
 
 void TFormMain::DrawJumpMark(int x, int y, int side, int style) {
@@ -93,13 +103,14 @@ void TFormMain::ShowOverflowMessage(int, int, int, const std::string& text) {
 }
 
 void TFormMain::PlayMoveSound(const std::string& path) {
-    sound_.Play(PathFromUtf8(path));
+    // Started once the moved tiles are on the screen, so that it never delays them.
+    QMetaObject::invokeMethod(this, [this, wav = PathFromUtf8(path)] { sound_.Play(wav); }, Qt::QueuedConnection);
 }
 
 void TFormMain::TimerJumpTimer() {
     const TJumpEnd& e = state_.PendingJumpEnd;
     renderer_.BlinkJumpMark(e.X, e.Y, e.Side, state_.JumpBlinkPhase);
-    imageMain_->UpdatePixels(QRect(kCellPixels * (e.X - 1), kCellPixels * (e.Y - 1), kCellPixels, kCellPixels));
+    ShowCell(e.X, e.Y);
 }
 
 void TFormMain::TimerJumpsNTurnsTimer() {

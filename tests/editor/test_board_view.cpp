@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The board picture at every zoom: clicks land on the surface pixels shown under them (test mode's
 // cells, shifted by eight pixels, included), the view fits a small panel and steps through the
-// zooms, and Ctrl+wheel zooms instead of reaching the board.
+// zooms, and Ctrl+wheel zooms instead of reaching the board. What changed is shown as a fresh
+// picture shows it, and a test move repaints its cells alone.
+#include "editor_window.h"
+
 #include "editor/BoardImage.h"
 #include "editor/BoardView.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace quindelo {
@@ -124,6 +134,96 @@ TEST(BoardImage, WholeZoomsStayPixelForPixel) {
     }
     image.SetZoom(0.75);
     EXPECT_FALSE(image.Crisp());
+}
+
+// Noise, so that any difference in smoothing shows.
+QImage NoiseSurface(uint32_t seed) {
+    QImage surface(960, 720, QImage::Format_RGB32);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < surface.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(surface.scanLine(y));
+        for (int x = 0; x < surface.width(); ++x) line[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
+    }
+    return surface;
+}
+
+// What the screen shows of a window: its pixels as last painted, partly or whole.
+QImage OnScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A whole painting by a widget of its own showing the same.
+QImage FreshPicture(const QImage& surface, const TBoardImage& like) {
+    TBoardImage fresh(surface, nullptr);
+    fresh.setPalette(like.palette());
+    fresh.SetBoardArea(like.AreaWidth(), like.AreaHeight());
+    fresh.SetZoom(like.Zoom());
+    return fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// At a smoothed zoom: the board area scaled smoothly over the panel colour.
+QImage Smoothed(const QImage& surface, const TBoardImage& like) {
+    QImage picture(like.size(), QImage::Format_RGB32);
+    picture.fill(like.palette().color(QPalette::Window));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(like.Zoom(), like.Zoom());
+    p.drawImage(QPointF(0, 0), surface, QRectF(0, 0, like.AreaWidth(), like.AreaHeight()));
+    return picture;
+}
+
+// Whatever changes, the screen then shows what a fresh whole painting shows: moved cells
+// repainted alone, at once or soon, another zoom, a smaller board, another panel colour, a
+// whole new board. At a smoothed zoom that is the surface scaled smoothly onto the panel.
+TEST(BoardImage, WhatChangedIsShownAsAFreshPictureShowsIt) {
+    QImage surface;
+    const QImage other = NoiseSurface(2);
+    // A moved tile changes two cells.
+    auto move = [&](TBoardImage& image, QRect cells, bool now) {
+        QPainter(&surface).drawImage(cells.topLeft(), other, cells);
+        image.UpdatePixels(cells, now);
+    };
+    const struct {
+        const char* What;
+        std::function<void(TBoardImage&)> Change;
+    } changes[] = {
+        {"a move shown at once", [&](TBoardImage& i) { move(i, QRect(432, 336, 96, 48), true); }},
+        {"two moves shown soon",
+         [&](TBoardImage& i) {
+             move(i, QRect(48, 624, 48, 96), false);
+             move(i, QRect(864, 48, 96, 48), false);
+         }},
+        {"another zoom", [](TBoardImage& i) { i.SetZoom(0.75); }},
+        {"a smaller board", [](TBoardImage& i) { i.SetBoardArea(480, 336); }},
+        {"another panel colour",
+         [](TBoardImage& i) {
+             QPalette p = i.palette();
+             p.setColor(QPalette::Window, QColor(20, 90, 120));
+             i.setPalette(p);
+         }},
+        {"a whole new board",
+         [&](TBoardImage& i) {
+             surface = other;
+             i.UpdatePixels(QRect(0, 0, 960, 720));
+         }},
+    };
+    for (const qreal zoom : {1.0, 0.3, 0.5, 2.0 / 3.0, 0.69, 1.5, 2.0})
+        for (const auto& c : changes) {
+            SCOPED_TRACE(testing::Message() << zoom << ", " << c.What);
+            surface = NoiseSurface(1);
+            TBoardImage image(surface, nullptr);
+            image.SetBoardArea(960, 720);
+            image.SetZoom(zoom);
+            image.show();
+            QCoreApplication::processEvents();
+            c.Change(image);
+            QCoreApplication::processEvents();
+            const QImage fresh = FreshPicture(surface, image);
+            EXPECT_TRUE(OnScreen(image) == fresh);
+            if (image.Scale() != 1 && !image.Crisp()) {
+                EXPECT_TRUE(fresh == Smoothed(surface, image));
+            }
+        }
 }
 
 class BoardViewTest : public ::testing::Test {
@@ -242,6 +342,57 @@ TEST_F(BoardViewTest, CtrlWheelZooms) {
     wheel(120, Qt::NoModifier);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(view.ZoomText(), "100 %");
+}
+
+void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The regions the widget is asked to paint.
+struct TPaintLog : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A tile dragged one cell in a test is repainted at once, and nothing else of the board is
+// painted after it: at 100 %, and with a full board fitted into a small window.
+TEST(BoardView, ATestMoveRepaintsOnlyItsCells) {
+    for (const bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted ? "fitted" : "100 %");
+        test::TEditorWindow e;
+        TEditorState& st = *e.state;
+        st.EditorConfig.ScrambleBeforeTest = 0;
+        st.EditorConfig.MoveSound.SetRaw("");
+        st.EditorConfig.HighlightUsed = 1;
+        st.CurrentBoard = fitted ? *test::OpenBoard(20, 15) : *test::OpenBoard(7, 5);
+        st.CurrentBoard.Pattern.Tiles.Set(4, 2, 1);
+        e.main->DrawBoard(true);
+        e.main->show();
+        if (fitted) e.main->resize(700, 500);
+        Wait(300); // the window settles on its size
+        e.main->MenuTestClick();
+        QCoreApplication::processEvents();
+        TBoardImage& image = *e.main->ImageMain();
+        const qreal s = image.Scale();
+        EXPECT_EQ(s < 1, fitted);
+
+        TPaintLog log;
+        image.installEventFilter(&log);
+        e.main->ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 3 * 48 + 20, 48 + 20);
+        e.main->ImageMainMouseMove(Qt::LeftButton, Qt::NoModifier, 4 * 48 + 20, 48 + 20);
+        ASSERT_EQ(st.CurrentBoard.Pattern.Tiles.At(5, 2), 1);
+        EXPECT_FALSE(log.Painted.isEmpty()) << "the moved tile is shown at once";
+        QCoreApplication::processEvents();
+        QRect cells = QRectF(3 * 48 * s, 48 * s, 96 * s, 48 * s).toAlignedRect();
+        if (s != 1) cells.adjust(-1, -1, 1, 1);
+        EXPECT_TRUE((log.Painted - cells).isEmpty()) << log.Painted.boundingRect().width();
+        e.main->hide();
+    }
 }
 
 } // namespace
