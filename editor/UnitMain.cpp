@@ -136,6 +136,8 @@ void TFormMain::FinishStartUp() {
                     if (x > w || y > h) p.drawImage(kCellPixels * (x - 1), kCellPixels * (y - 1), tile);
     }
     ReportStartBoards(state_, *prompts_);
+    if (!startBoard_.empty()) TRecentBoards::Add(startBoard_);
+    startBoard_.clear();
     recentMenu_->Sync();
 }
 
@@ -161,6 +163,12 @@ void TFormMain::CreateDialogs() {
 bool TFormMain::OpenBoardFile(const fs::path& file) {
     if (!formOpen_ || !formOpen_->OpenBoardPath(file)) return false;
     RememberBoard(file);
+    return true;
+}
+
+bool TFormMain::OpenStartBoard(const fs::path& file) {
+    if (!formOpen_ || !formOpen_->OpenBoardPath(file)) return false;
+    startBoard_ = file;
     return true;
 }
 

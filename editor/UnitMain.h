@@ -73,6 +73,9 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     // Opens a board file named on the command line, as Open would after its question. Open File,
     // a dropped file and Recent Boards come here too; the file joins the recent boards.
     bool OpenBoardFile(const std::filesystem::path& file);
+    // The board named on the command line: opened at once, as OpenBoardFile, but it joins the
+    // recent boards in FinishStartUp (writing the settings waits for the disk).
+    bool OpenStartBoard(const std::filesystem::path& file);
 
     // IEditorHost
     TEditorState& State() override { return state_; }
@@ -304,6 +307,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TConfigStore config_;
     TRecentMenu* recentMenu_ = nullptr;
     QString openFileFolder_; // where Open File last found a board
+    std::filesystem::path startBoard_; // opened before the first paint, not yet a recent board
     TFormSize* formSize_ = nullptr;
     TFormDisplace* formDisplace_ = nullptr;
     TFormText* formText_ = nullptr;

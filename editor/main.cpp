@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     main.CreateDialogs();
     main.show();
     if (!parser.positionalArguments().isEmpty())
-        main.OpenBoardFile(PathFromUtf8(parser.positionalArguments().first().toStdString()));
+        main.OpenStartBoard(PathFromUtf8(parser.positionalArguments().first().toStdString()));
     new TAfterFirstPaint(main, [&main] {
         main.FinishStartUp();
         // Last of all: the board a crash or a kill left unsaved.

@@ -3,6 +3,7 @@
 // window: old boards converted before any board opens, damaged ones reported afterwards.
 #include "editor_window.h"
 
+#include "editor/RecentBoards.h"
 #include "render/BoardRenderer.h"
 
 #include <QTemporaryDir>
@@ -87,10 +88,15 @@ TEST(StartUp, OldBoardsOpenAtOnceAndDamagedOnesAreReportedOnceTheWindowIsUp) {
     TEditorWindow w({}, app.Path());
     EXPECT_EQ(fs::file_size(boards / "Old.BRD"), kBoardRecordSize) << "converted before any board opens";
     EXPECT_TRUE(w.prompts.Log.empty()) << "nothing said before the window is up";
+    // The command line's board opens at once and joins Recent Boards once the window is up.
+    ASSERT_TRUE(w.main->OpenStartBoard(boards / "Old.BRD"));
+    EXPECT_EQ(w.state->BoardFileName, "Old");
     const TBoardRenderer& renderer = w.main->Renderer();
     const QImage shown = renderer.BoardPicture(w.state->CurrentBoard);
 
     w.main->FinishStartUp();
+    ASSERT_FALSE(TRecentBoards::Files().isEmpty());
+    EXPECT_TRUE(TRecentBoards::Files().front().endsWith("/Old.BRD")) << TRecentBoards::Files().front().toStdString();
     ASSERT_EQ(w.prompts.Log.size(), 1u);
     EXPECT_NE(w.prompts.Log[0].find("Short.BRD\" is 100 bytes long"), std::string::npos)
         << w.prompts.Log[0];
