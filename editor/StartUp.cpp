@@ -109,12 +109,11 @@ std::map<int, QCursor> LoadCursors() {
     return cursors;
 }
 
-void ConvertStartBoards(const TEditorState& state) {
-    ConvertOldBoards(state.BoardsFolder());
+ConvertReport ConvertStartBoards(const TEditorState& state) {
+    return ConvertOldBoards(state.BoardsFolder());
 }
 
-void ReportStartBoards(const TEditorState& state, IPrompts& prompts) {
-    const ConvertReport report = ConvertOldBoards(state.BoardsFolder());
+void ReportStartBoards(const TEditorState& state, const ConvertReport& report, IPrompts& prompts) {
     // A damaged file is reported once, not at every start-up.
     const QString damaged = DamagedBoardsMessage(*OpenUserSettings(), state.BoardsFolder(), report);
     if (!damaged.isEmpty()) prompts.Error(damaged);

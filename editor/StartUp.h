@@ -35,11 +35,10 @@ void LoadStartGraphics(TEditorState& state, TBoardRenderer& renderer, IPrompts& 
 std::map<int, QCursor> LoadCursors();
 // Converts old-format board files in Boards, so that any board there opens, the one named on
 // the command line too.
-void ConvertStartBoards(const TEditorState& state);
-// Once the window is up: what ConvertStartBoards left in Boards, files it could not convert and
-// damaged files, the latter only the first time each is seen as it is. (It looks again, which
-// converts nothing more unless a file changed meanwhile.)
-void ReportStartBoards(const TEditorState& state, IPrompts& prompts);
+ConvertReport ConvertStartBoards(const TEditorState& state);
+// Once the window is up, from ConvertStartBoards' report: files it could not convert and damaged
+// files, the latter only the first time each is seen as it is.
+void ReportStartBoards(const TEditorState& state, const ConvertReport& report, IPrompts& prompts);
 
 // The close query: the save question for a modified board, then the settings are written. False
 // when the author cancelled or the board did not reach its file.

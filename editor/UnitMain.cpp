@@ -119,7 +119,7 @@ void TFormMain::StartUp(const TStartOptions& options) {
     state_.Scrambling = false;
     SetStatusText(2, hints::Tiles);
     // Before any board is opened; what it could not convert is said in FinishStartUp.
-    ConvertStartBoards(state_);
+    startReport_ = ConvertStartBoards(state_);
     // Fallbacks of the start-up are not written until the author changes a setting.
     config_.Remember(state_.EditorConfig);
 }
@@ -135,7 +135,8 @@ void TFormMain::FinishStartUp() {
                 for (int y = 1; y <= kMaxHeight; ++y)
                     if (x > w || y > h) p.drawImage(kCellPixels * (x - 1), kCellPixels * (y - 1), tile);
     }
-    ReportStartBoards(state_, *prompts_);
+    ReportStartBoards(state_, startReport_, *prompts_);
+    startReport_ = {};
     if (!startBoard_.empty()) TRecentBoards::Add(startBoard_);
     startBoard_.clear();
     recentMenu_->Sync();

@@ -308,6 +308,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TRecentMenu* recentMenu_ = nullptr;
     QString openFileFolder_; // where Open File last found a board
     std::filesystem::path startBoard_; // opened before the first paint, not yet a recent board
+    ConvertReport startReport_;        // what start-up found in Boards, reported after the first paint
     TFormSize* formSize_ = nullptr;
     TFormDisplace* formDisplace_ = nullptr;
     TFormText* formText_ = nullptr;
