@@ -157,7 +157,7 @@ void TFormMain::CreateDialogs() {
     formSavePat_ = new TFormSavePat(*this);
     formOpenPat_ = new TFormOpenPat(*this);
     formAnalysis_ = new TFormAnalysis(*this);
-    formAnalysis_->StartTestAt = [this](const TPattern& p) { testPlay_.Start(&p); };
+    formAnalysis_->StartTestAt = [this](const TPattern& p) { StartTest(&p); };
     ShowPenImage();
 }
 
@@ -539,9 +539,15 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormMain::MenuTestClick() {
-    // The menu bar left in keyboard mode would keep the test's keys.
-    if (menuBar()->hasFocus()) setFocus(Qt::OtherFocusReason);
-    testPlay_.Start();
+    StartTest(nullptr);
+}
+
+void TFormMain::StartTest(const TPattern* at) {
+    // The test's keys go to this window: not to the Board Analysis window (F10 or Show pressed
+    // there), nor to a menu bar left in keyboard mode.
+    activateWindow();
+    if (menuBar()->hasFocus() || !focusWidget()) setFocus(Qt::OtherFocusReason);
+    testPlay_.Start(at);
     SyncWheel();
 }
 

@@ -274,6 +274,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     bool CapturesKey(const QKeyEvent& key) const;
     // The window's size with the whole board shown at full size, within the screen.
     QSize FittedWindowSize() const;
+    // Test play from a scramble, or from `at` (Show of the Board Analysis), with the keyboard here.
+    void StartTest(const TPattern* at);
     // Just after un-maximising: brings the window to restoreSize_.
     void ApplyRestoreSize();
 

@@ -6,6 +6,7 @@
 
 #include "editor/BoardImage.h"
 #include "editor/BoardView.h"
+#include "editor/UnitAnalysis.h"
 #include "model/UnitOpen.h"
 #include "model/UnitSaveAs.h"
 #include "model/files.h"
@@ -137,6 +138,25 @@ TEST(WindowStates, TestKeysReachTheEditorFromTheMenuBar) {
     Press(MenuBarInKeyboardMode(m), Qt::Key_Escape);
     EXPECT_FALSE(e.state->TestModeActive);
     EXPECT_EQ(e.prompts.Log.back(), kKeep);
+}
+
+// F10 (or Show) pressed while the Board Analysis window is active: the test's keys come here.
+TEST(WindowStates, ATestTakesTheKeyboardFromTheAnalysisWindow) {
+    Editor e;
+    e.Show();
+    TFormMain& m = *e.main;
+    QWidget* analysis = m.FormAnalysis();
+    analysis->show();
+    QApplication::setActiveWindow(analysis);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), analysis);
+    m.MenuTestClick();
+    Wait(20);
+    ASSERT_EQ(QApplication::activeWindow(), &m);
+    // Keys go to the focus widget, or to the active window when it has none.
+    Press(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_H);
+    EXPECT_EQ(m.StatusText(2), "The board shows its pattern");
+    analysis->hide();
 }
 
 TEST(WindowStates, EscGivesUpAHalfPlacedJumpPairFromTheMenuBar) {
