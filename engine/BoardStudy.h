@@ -13,9 +13,21 @@
 
 namespace quindelo {
 
+// The game's scrambles of seeds 1..kScrambleDistanceSeeds solved one by one with the way-back
+// search, for a board whose analysis cannot tell how far they lie.
+struct TScrambleSolves {
+    int Seeds = 0;  // scrambles solved; 0 when not run (the analysis knew, was cancelled, or none)
+    int Found = 0;  // scrambles whose way back was found
+    int Proved = 0; // ways found that are proved the shortest
+    int Least = -1, Median = -1, Most = -1; // moves of the ways found (lower median)
+    int BoundMedian = -1;     // the lower bounds' median: the median scramble takes at least this many
+    std::vector<int> Lengths; // per seed, moves of the way found; -1 where none was
+};
+
 struct TBoardStudy {
     TAnalysis Analysis;
     TScrambleDistances Scramble; // the analysis's, seeds 1..kScrambleDistanceSeeds
+    TScrambleSolves Solved;      // when the analysis cannot tell the scramble distances
     // The position Analysis.DeadEndExample leads into (the board's pattern when there is none).
     TPattern DeadEnd{};
 };

@@ -48,6 +48,7 @@ struct TSearchProgress {
     uint64_t Expanded;  // positions whose moves have all been tried
     int Depth;          // moves from the start of the layer being expanded
     double Seconds;
+    int ScramblesSolved = -1; // while a study solves the game's scrambles one by one; -1 before
 };
 
 struct TSearchLimits {
@@ -177,6 +178,9 @@ struct TAnalysis {
     size_t Bytes = 0;  // memory held by the search
     double Seconds = 0;
     TScrambleDistances ScrambleDistance; // seeds 1..kScrambleDistanceSeeds
+    // Positions first reached at each number of moves from the solved one (index 0: the solved
+    // position itself), as far as the search went.
+    std::vector<uint64_t> Layers;
 
     bool Complete() const { return End == TSearchEnd::Complete; }
 };
