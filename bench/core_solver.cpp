@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,10 +65,18 @@ void BM_Search_Tiles12(benchmark::State& state) {
 }
 BENCHMARK(BM_Search_Tiles12)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-// The MoveTile calls of the first positions that search expands, made bare: every tile cell in
-// every direction, the pattern put back after each call that changed it.
-void BM_SameCallsBare_Tiles12(benchmark::State& state) {
-    auto b = Board12();
+// "Linked Sunset", the sample board with links.
+std::unique_ptr<TBoardRecord> LinkedSunset() {
+    const auto defs = samples::SampleDefinitions();
+    for (const auto& d : defs)
+        if (std::string(d.file) == "Linked Sunset") return samples::BuildSample(d);
+    return nullptr;
+}
+
+// The MoveTile calls of the first positions a search of the board expands, made bare: every tile
+// cell in every direction, the pattern put back after each call that changed it.
+template <class MakeBoard> void BM_SameCallsBare(benchmark::State& state, MakeBoard make) {
+    auto b = make();
     TEngine e;
     e.Scrambling = true;
     // The positions in the search's order: a breadth-first walk over the same moves.
@@ -79,8 +89,8 @@ void BM_SameCallsBare_Tiles12(benchmark::State& state) {
         codec.Encode(b->Pattern, key.data());
         seen.Insert(key.data(), TPositionSet::Hash(key.data(), codec.Words()), added);
         for (size_t i = 0; i < positions.size() && positions.size() < 20000; ++i)
-            for (int x = 2; x <= 5; ++x)
-                for (int y = 2; y <= 5; ++y)
+            for (int x = 1; x <= b->Width; ++x)
+                for (int y = 1; y <= b->Height; ++y)
                     for (int d = DirLeft; d <= DirDown; ++d) {
                         b->Pattern = positions[i];
                         if (!b->Pattern.Tiles.At(x, y) || !e.MoveTile(*b, x, y, d)) continue;
@@ -95,8 +105,8 @@ void BM_SameCallsBare_Tiles12(benchmark::State& state) {
         const TPattern& p = positions[next];
         next = (next + 1) % positions.size();
         b->Pattern = p;
-        for (int x = 2; x <= 5; ++x)
-            for (int y = 2; y <= 5; ++y) {
+        for (int x = 1; x <= b->Width; ++x)
+            for (int y = 1; y <= b->Height; ++y) {
                 if (!p.Tiles.Bytes[x][y]) continue;
                 for (int d = DirLeft; d <= DirDown; ++d) {
                     ++calls;
@@ -108,7 +118,8 @@ void BM_SameCallsBare_Tiles12(benchmark::State& state) {
     state.counters["MoveTile/s"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate);
     state.counters["expanded/s"] = benchmark::Counter(double(expanded), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SameCallsBare_Tiles12);
+BENCHMARK_CAPTURE(BM_SameCallsBare, Tiles12, Board12);
+BENCHMARK_CAPTURE(BM_SameCallsBare, LinkedSunset, LinkedSunset);
 
 // Memory of the position set alone: Arg distinct keys of the 12-tile board's size.
 void BM_PositionSet_Insert(benchmark::State& state) {
@@ -132,20 +143,25 @@ void BM_PositionSet_Insert(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionSet_Insert)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// analyse on each sample board, capped as the tool caps it by default.
+// analyse on each sample board, capped as the tool caps it by default (2,000,000 positions), on
+// one thread and two: positions a second of wall time and of CPU time (all threads together).
 void BM_AnalyseSample(benchmark::State& state) {
     const auto defs = samples::SampleDefinitions();
     const auto b = samples::BuildSample(defs[size_t(state.range(0))]);
     state.SetLabel(defs[size_t(state.range(0))].file);
     TAnalysis a;
+    std::clock_t cpu = 0;
     for (auto _ : state) {
         TBoardAnalyser analyser(*b);
         TSearchLimits limits;
         limits.Threads = int(state.range(1));
+        const std::clock_t start = std::clock();
         a = analyser.Run(limits);
+        cpu = std::clock() - start;
     }
     Report(state, a, 1);
     state.counters["positions/s wall"] = double(a.Positions) / a.Seconds;
+    state.counters["positions/s CPU"] = double(a.Positions) * CLOCKS_PER_SEC / double(cpu);
     state.counters["complete"] = a.Complete();
     state.counters["diameter"] = a.Diameter;
     state.counters["deadEnds"] = double(a.DeadEnds);
@@ -153,6 +169,7 @@ void BM_AnalyseSample(benchmark::State& state) {
 BENCHMARK(BM_AnalyseSample)
     ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
     ->ArgNames({"board", "threads"})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

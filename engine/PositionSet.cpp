@@ -168,6 +168,14 @@ TPositionCodec::TPositionCodec(const TBoardRecord& b, const TPattern& reference,
         return;
     }
     Dense = true;
+    for (uint8_t e : LinkEnds)
+        if (EndCode[e])
+            CodedEnds.push_back({e, EndCode[e]});
+        else
+            NumberedEnds.push_back(e);
+    for (int code = 1; code < 256; ++code)
+        DenseSymbol[code] =
+            CodeIndex[code] == kNoSymbol ? kUnknownCode : uint16_t(kTileCode | (CodeIndex[code] - 1));
     Tiles = tiles[0];
     CellBits = tileBits;
     EndBits = tileEndBits;
@@ -175,44 +183,53 @@ TPositionCodec::TPositionCodec(const TBoardRecord& b, const TPattern& reference,
     KeyWords = denseWords;
 }
 
-// The occupancy bits go 32 at a time; a tile's number is the count of occupied cells before it.
+// The occupancy bits go 64 at a time; a tile's number is the count of occupied cells before it.
+// The searches encode every successor: the loops test nothing per cell but gather, and check once.
 bool TPositionCodec::EncodeDense(const TPattern& p, uint64_t* key) const {
     const uint8_t* t = &p.Tiles.Bytes[0][0];
-    uint32_t occupied[sizeof(TGrid) / 32 + 1];
-    uint8_t symbols[sizeof(TGrid) + 1]; // of the tiles in cell order, gathered without branches
+    constexpr int kWords = sizeof(TGrid) / 64 + 1;
+    uint64_t occupied[kWords];
+    int before[kWords + 1];             // occupied cells in the words before
+    uint8_t symbols[sizeof(TGrid) + 1]; // of the tiles in cell order
     TBitWriter w{key};
     const size_t cells = CellOffsets.size();
+    const uint16_t* offsets = CellOffsets.data();
     int n = 0;
-    uint32_t bits = 0;
-    for (size_t c = 0; c < cells; ++c) {
-        const uint8_t code = t[CellOffsets[c]];
-        const uint8_t symbol = CodeIndex[code];
-        if (symbol == kNoSymbol) return false;
-        bits |= uint32_t(code != 0) << (c & 31);
-        symbols[n] = uint8_t(symbol - 1);
-        n += code != 0;
-        if ((c & 31) == 31 || c + 1 == cells) {
-            occupied[c >> 5] = bits;
-            w.Put(bits, int(c & 31) + 1);
-            bits = 0;
+    uint16_t seen = 0;
+    before[0] = 0;
+    for (size_t c0 = 0, word = 0; c0 < cells; c0 += 64, ++word) {
+        const size_t count = std::min<size_t>(64, cells - c0);
+        uint64_t bits = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint16_t v = DenseSymbol[t[offsets[c0 + i]]];
+            seen |= v;
+            const int tile = (v >> 8) & 1;
+            bits |= uint64_t(tile) << i;
+            symbols[n] = uint8_t(v);
+            n += tile;
         }
+        occupied[word] = bits;
+        before[word + 1] = n;
+        w.Put(bits, int(count));
     }
-    if (n != Tiles) return false;
+    if ((seen & kUnknownCode) || n != Tiles) return false;
     for (int i = 0; i < n; ++i)
         w.Put(symbols[i], CellBits);
-    for (uint8_t e : LinkEnds) {
-        const TLink& k = p.Links[e >> 1];
-        const int x = (e & 1) ? k.X2 : k.X1, y = (e & 1) ? k.Y2 : k.Y1;
-        if (!OnGrid(x, y) || CellIndex[GridOffset(x, y)] == kUntracked || !p.Tiles.Bytes[x][y]) return false;
-        if (EndCode[e]) {
-            if (p.Tiles.Bytes[x][y] != EndCode[e]) return false;
-            continue;
-        }
-        const int c = CellIndex[GridOffset(x, y)];
-        int number = std::popcount(occupied[c >> 5] & ((uint32_t(1) << (c & 31)) - 1));
-        for (int i = 0; i < (c >> 5); ++i)
-            number += std::popcount(occupied[i]);
-        w.Put(uint64_t(number), EndBits);
+    // X1, Y1, X2, Y2 of link e / 2 at 2 * e.
+    const uint8_t* ends = reinterpret_cast<const uint8_t*>(p.Links);
+    const uint16_t* cellIndex = CellIndex.data();
+    for (const TCodedEnd& e : CodedEnds) {
+        const int x = ends[2 * e.End], y = ends[2 * e.End + 1];
+        if (!OnGrid(x, y) || t[GridOffset(x, y)] != e.Code || cellIndex[GridOffset(x, y)] == kUntracked)
+            return false;
+    }
+    for (uint8_t e : NumberedEnds) {
+        const int x = ends[2 * e], y = ends[2 * e + 1];
+        if (!OnGrid(x, y)) return false;
+        const uint16_t c = cellIndex[GridOffset(x, y)];
+        if (c == kUntracked || !t[GridOffset(x, y)]) return false;
+        const uint64_t below = (uint64_t(1) << (c & 63)) - 1;
+        w.Put(uint64_t(before[c >> 6] + std::popcount(occupied[c >> 6] & below)), EndBits);
     }
     w.Finish(key + KeyWords);
     return true;
@@ -329,8 +346,19 @@ unsigned char* TPositionSet::Slot(uint32_t id) const {
 }
 
 bool TPositionSet::Holds(uint32_t id, const uint64_t* key) const {
-    if (Packed) return std::memcmp(Slot(id), key, size_t(KeyBytes)) == 0;
-    return SameWords(reinterpret_cast<const uint64_t*>(Slot(id)), key, Words);
+    const unsigned char* slot = Slot(id);
+    if (!Packed) return SameWords(reinterpret_cast<const uint64_t*>(slot), key, Words);
+    // Word by word; the last bytes are read as a word too (a chunk ends in a spare word) and
+    // only they are compared.
+    const int whole = KeyBytes / 8, tail = KeyBytes % 8;
+    uint64_t w;
+    for (int i = 0; i < whole; ++i) {
+        std::memcpy(&w, slot + 8 * i, 8);
+        if (w != key[i]) return false;
+    }
+    if (!tail) return true;
+    std::memcpy(&w, slot + 8 * whole, 8);
+    return ((w ^ key[whole]) & ((uint64_t(1) << (8 * tail)) - 1)) == 0;
 }
 
 const uint64_t* TPositionSet::Key(uint32_t id) const {
@@ -410,13 +438,25 @@ void TPositionSet::Grow() {
     std::vector<uint32_t> bigger(Table.size() * 2, 0);
     std::vector<uint64_t> key(static_cast<size_t>(Words));
     const uint64_t mask = bigger.size() - 1;
-    for (uint32_t id = 0; id < Count; ++id) {
-        CopyKey(id, key.data());
-        const uint64_t h = Hash(key.data(), Words);
-        uint64_t i = IndexOf(h) & mask;
-        while (bigger[i])
-            i = (i + 1) & mask;
-        bigger[i] = TagOf(h) | (id + 1);
+    // In id order as before, a few ids at a time: their slots are asked for from memory
+    // together rather than one miss after the other.
+    constexpr uint32_t kAhead = 16;
+    uint64_t hashes[kAhead];
+    for (uint32_t first = 0; first < Count; first += kAhead) {
+        const uint32_t n = std::min(kAhead, Count - first);
+        for (uint32_t j = 0; j < n; ++j) {
+            CopyKey(first + j, key.data());
+            hashes[j] = Hash(key.data(), Words);
+#if defined(__GNUC__)
+            __builtin_prefetch(&bigger[IndexOf(hashes[j]) & mask], 1);
+#endif
+        }
+        for (uint32_t j = 0; j < n; ++j) {
+            uint64_t i = IndexOf(hashes[j]) & mask;
+            while (bigger[i])
+                i = (i + 1) & mask;
+            bigger[i] = TagOf(hashes[j]) | (first + j + 1);
+        }
     }
     Table.swap(bigger);
     Mask = mask;

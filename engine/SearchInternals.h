@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <numeric>
 #include <stdexcept>
 
 namespace quindelo::search_detail {
@@ -80,13 +82,24 @@ class TExplorer {
         Work->Pattern = start;
         Engine->Scrambling = true;
         Step = b.MoveStep; // test mode makes no call at all for a move step of 0
-        Plain = MovesReversibleByConstruction(b);
+        Straight = JumpCount(b) == 0 && TurnCount(b) == 0;
+        Grouped = Straight && Step == 1;
         for (int x = 1; x <= kMaxWidth; ++x)
             for (int y = 1; y <= kMaxHeight; ++y)
                 if (InsideBoard(b, x, y) && IsOpen(b, x, y)) {
                     MoveIndex[GridOffset(x, y)] = uint16_t(MoveCells.size());
                     MoveCells.push_back({uint8_t(x), uint8_t(y), GridOffset(x, y)});
                 }
+        size_t last = 0;
+        Codec.TrackedSpan(ChangedFirst, last);
+        ChangedTileBytes = last + 1 - ChangedFirst;
+        Solid.resize(sizeof(TGrid));
+        for (uint16_t o = 0; o < sizeof(TGrid); ++o)
+            Solid[o] =
+                !InsideBoard(b, o / kGridRows, o % kGridRows) || IsBlock(b, o / kGridRows, o % kGridRows);
+        GroupOf.assign(MoveCells.size(), -1);
+        Parent.resize(MoveCells.size());
+        std::iota(Parent.begin(), Parent.end(), uint16_t(0));
         LoadPattern(start);
     }
 
@@ -138,16 +151,45 @@ class TExplorer {
     // Stops early when visit returns false, and then returns false.
     template <class Visit> bool ForEachMove(Visit&& visit) {
         const uint8_t* tiles = &Current.Tiles.Bytes[0][0];
+        const bool grouped = Grouped && NoteGroups();
         for (size_t c = 0; c < MoveCells.size(); ++c) {
             const TMoveCell& m = MoveCells[c];
             if (!tiles[m.Offset]) continue;
+            const int g = grouped ? GroupOf[c] : -1;
             for (int d = DirLeft; d <= DirDown; ++d) {
-                if (Plain && !PlainPushMoves(m.X, m.Y, d)) continue;
-                if (!Play(m.X, m.Y, d)) continue;
-                if (!Codec.Encode(Work->Pattern, Succ.data()))
-                    throw std::logic_error("a move changed a part of the board the search does not track");
-                const bool go = SameKey(Succ.data(), CurKey.data()) || visit(uint16_t(c * 4 + d - 1));
-                Work->Pattern = Current;
+                TSharedMove* shared = g >= 0 ? &SharedMoves[size_t(4 * g + d - 1)] : nullptr;
+                if (shared && shared->Known) {
+                    // A later tile of the group: the move its first tile made.
+                    if (!shared->Moved) continue;
+                    CopyChanged(Work->Pattern, shared->Pattern);
+                    std::copy(shared->Key.begin(), shared->Key.end(), Succ.begin());
+                    HintX = shared->HintX, HintY = shared->HintY, HintD = shared->HintD,
+                    HintValid = shared->Hinted;
+                } else {
+                    bool moved =
+                        !(shared ? GroupBlocked(g, d) : Straight && !StraightPushMoves(Current, m.X, m.Y, d));
+                    moved = moved && Play(m.X, m.Y, d);
+                    if (moved && !Codec.Encode(Work->Pattern, Succ.data()))
+                        throw std::logic_error(
+                            "a move changed a part of the board the search does not track");
+                    moved = moved && !SameKey(Succ.data(), CurKey.data());
+                    if (shared) {
+                        shared->Known = true;
+                        shared->Moved = moved;
+                        if (moved) {
+                            CopyChanged(shared->Pattern, Work->Pattern);
+                            std::copy(Succ.begin(), Succ.end(), shared->Key.begin());
+                            shared->HintX = HintX, shared->HintY = HintY, shared->HintD = HintD;
+                            shared->Hinted = HintValid;
+                        }
+                    }
+                    if (!moved) {
+                        CopyChanged(Work->Pattern, Current);
+                        continue;
+                    }
+                }
+                const bool go = visit(uint16_t(c * 4 + d - 1));
+                CopyChanged(Work->Pattern, Current);
                 if (!go) return false;
             }
         }
@@ -177,7 +219,7 @@ class TExplorer {
         const TSuccessor& s = Successors[i];
         HintX = s.HintX, HintY = s.HintY, HintD = s.HintD, HintValid = s.Hinted;
     }
-    void Unshow() { Work->Pattern = Current; }
+    void Unshow() { CopyChanged(Work->Pattern, Current); }
 
     struct TSuccessor;
     // A successor another explorer found from the current position, on the working board.
@@ -201,9 +243,9 @@ class TExplorer {
         const bool hinted = HintValid;
         const int hx = HintX, hy = HintY, hd = HintD;
         auto leadsBack = [&](int x, int y, int d) {
-            if (!Play(x, y, d)) return false;
+            if ((Straight && !StraightPushMoves(Saved, x, y, d)) || !Play(x, y, d)) return false;
             const bool back = Codec.Encode(Work->Pattern, Scratch.data()) && SameKey(Scratch.data(), target);
-            Work->Pattern = Saved;
+            CopyChanged(Work->Pattern, Saved);
             return back;
         };
         const uint8_t* tiles = &Saved.Tiles.Bytes[0][0];
@@ -262,22 +304,118 @@ class TExplorer {
         }
     }
 
-    // On a board without links, jump pairs and turns a push moves exactly when a space lies
-    // ahead of the tile before the first block: what MoveTile would find, read without playing.
-    bool PlainPushMoves(int x, int y, int d) const {
-        const TBoardRecord& b = *Work;
-        for (;;) {
-            x += StepX(uint8_t(d)), y += StepY(uint8_t(d));
-            if (!InsideBoard(b, x, y) || IsBlock(b, x, y)) return false;
-            if (!Current.Tiles.Bytes[x][y]) return true;
+    // On a board without jump pairs and turns and with a move step of 1, the tiles of one linked
+    // group move as one, whichever of them is pushed: a walk through any of them queues the
+    // whole group, and what moves is every tile the walks of the group reach, so the same tiles
+    // move the same way or the move is refused (by a block ahead of one of them, or a full work
+    // list). The first tile of a group in move order plays the move; the others take its result.
+    // Groups here are of tile cells joined by links between tile cells, which the engine's groups
+    // contain. True when some group has two tiles or more.
+    bool NoteGroups() {
+        for (uint16_t c : GroupCells)
+            GroupOf[c] = -1, Parent[c] = c;
+        GroupCells.clear();
+        const uint8_t* tiles = &Current.Tiles.Bytes[0][0];
+        auto tileCell = [&](int x, int y) {
+            if (!OnGrid(x, y) || MoveIndex[GridOffset(x, y)] == kUntracked || !tiles[GridOffset(x, y)])
+                return -1;
+            return int(MoveIndex[GridOffset(x, y)]);
+        };
+        auto root = [&](int c) {
+            while (Parent[size_t(c)] != c)
+                c = Parent[size_t(c)];
+            return c;
+        };
+        const int links = LinkCount(Current);
+        for (int l = 0; l < links; ++l) {
+            const TLink& k = Current.Links[l];
+            const int a = tileCell(k.X1, k.Y1), b = tileCell(k.X2, k.Y2);
+            if (a < 0 || b < 0) continue;
+            for (int c : {a, b})
+                if (GroupOf[size_t(c)] == -1) GroupOf[size_t(c)] = -2, GroupCells.push_back(uint16_t(c));
+            const int ra = root(a), rb = root(b);
+            // The smaller index leads, so a group's first tile in move order is its root.
+            if (ra != rb) Parent[size_t(std::max(ra, rb))] = uint16_t(std::min(ra, rb));
+        }
+        if (GroupCells.empty()) return false;
+        // Groups numbered by their first tiles; members listed by group.
+        std::sort(GroupCells.begin(), GroupCells.end());
+        int groups = 0;
+        for (uint16_t c : GroupCells)
+            if (root(c) == c) GroupOf[c] = int16_t(groups++);
+        for (uint16_t c : GroupCells)
+            GroupOf[c] = GroupOf[size_t(root(c))];
+        // The cells by group, from GroupFirst[g].
+        std::sort(GroupCells.begin(), GroupCells.end(), [&](uint16_t a, uint16_t b) {
+            return GroupOf[a] != GroupOf[b] ? GroupOf[a] < GroupOf[b] : a < b;
+        });
+        GroupFirst.assign(size_t(groups) + 1, 0);
+        for (uint16_t c : GroupCells)
+            ++GroupFirst[size_t(GroupOf[c]) + 1];
+        for (int g = 0; g < groups; ++g)
+            GroupFirst[size_t(g) + 1] += GroupFirst[size_t(g)];
+        if (SharedMoves.size() < size_t(4 * groups)) {
+            SharedMoves.resize(size_t(4 * groups));
+            for (TSharedMove& s : SharedMoves)
+                s.Key.resize(size_t(Words));
+        }
+        for (int i = 0; i < 4 * groups; ++i)
+            SharedMoves[size_t(i)].Known = false;
+        return true;
+    }
+
+    // Some tile of group g meets a block before a space towards d: the group's move is refused.
+    bool GroupBlocked(int g, int d) const {
+        for (uint32_t i = GroupFirst[size_t(g)]; i < GroupFirst[size_t(g) + 1]; ++i) {
+            const TMoveCell& m = MoveCells[GroupCells[i]];
+            if (!StraightPushMoves(Current, m.X, m.Y, d)) return true;
+        }
+        return false;
+    }
+
+    // On a board without jump pairs and turns a push is refused when the tiles ahead of it reach
+    // a block before a space: what MoveTile would find, read without playing. Without links too,
+    // a push moves exactly when there is such a space.
+    bool StraightPushMoves(const TPattern& p, int x, int y, int d) const {
+        // From a cell of the board one step stays on the grid, and Solid stops the walk there.
+        const int step = kGridRows * StepX(uint8_t(d)) + StepY(uint8_t(d));
+        const uint8_t* tiles = &p.Tiles.Bytes[0][0];
+        for (int o = GridOffset(x, y) + step;; o += step) {
+            if (Solid[size_t(o)]) return false;
+            if (!tiles[o]) return true;
         }
     }
 
     std::vector<TMoveCell> MoveCells;
     std::vector<uint16_t> MoveIndex; // grid offset -> MoveCells index
     std::vector<uint64_t> Keys;
+    // A move changes only the tiles from the first to the last tracked cell and the link list:
+    // patterns that differ by moves are copied in those parts (with a run-time size, which
+    // copies faster than a whole 574-byte record). Only for patterns the search played.
+    void CopyChanged(TPattern& to, const TPattern& from) const {
+        std::memcpy(&to.Tiles.Bytes[0][0] + ChangedFirst, &from.Tiles.Bytes[0][0] + ChangedFirst,
+                    ChangedTileBytes);
+        std::memcpy(to.Links, from.Links, LinkBytes);
+    }
+    size_t ChangedFirst = 0, ChangedTileBytes = sizeof(TGrid), LinkBytes = sizeof(TPattern::Links);
+
     int Step = 1;
-    bool Plain = false;
+    bool Straight = false; // no jump pairs, no turns
+    bool Grouped = false;  // and a move step of 1
+    // Per move cell, its group's number (-1 for none); the cells in groups, by group from
+    // GroupFirst[g]; a union of links per cell while groups are found.
+    std::vector<int16_t> GroupOf;
+    std::vector<uint16_t> GroupCells, Parent;
+    std::vector<uint32_t> GroupFirst;
+    std::vector<uint8_t> Solid; // per grid offset: a block, or beyond the board
+    struct TSharedMove {
+        bool Known = false, Moved = false;
+        TPattern Pattern;
+        std::vector<uint64_t> Key;
+        int HintX = 0, HintY = 0, HintD = 0;
+        bool Hinted = false;
+    };
+    std::vector<TSharedMove> SharedMoves; // 4 per group, one a direction
     TPattern Saved;
     bool HintValid = false;
     int HintX = 0, HintY = 0, HintD = 0;

@@ -104,37 +104,72 @@ void TEngine::NoteElements() {
     Links = LinkCount(Board->Pattern);
     Jumps = JumpCount(*Board);
     Turns = TurnCount(*Board);
-    if (Links) {
-        std::memset(LinkEnds, 0, sizeof LinkEnds);
-        for (int l = 0; l < Links; ++l) {
-            const TLink& k = Board->Pattern.Links[l];
-            if (k.X1 <= kMaxWidth && k.Y1 <= kMaxHeight) SetCell(LinkEnds, k.X1, k.Y1);
-            if (k.X2 <= kMaxWidth && k.Y2 <= kMaxHeight) SetCell(LinkEnds, k.X2, k.Y2);
+    // The searches play many moves from one position: the notes of a list stay while it does.
+    const size_t linkBytes = sizeof(TLink) * size_t(Links), turnBytes = sizeof(TTurn) * size_t(Turns);
+    if (Links != NotedLinks || (Links && std::memcmp(NotedLinkList, Board->Pattern.Links, linkBytes) != 0)) {
+        NotedLinks = Links;
+        std::memcpy(NotedLinkList, Board->Pattern.Links, linkBytes);
+        NoteLinks();
+    }
+    if (Turns != NotedTurns || (Turns && std::memcmp(NotedTurnList, Board->Turns, turnBytes) != 0)) {
+        NotedTurns = Turns;
+        std::memcpy(NotedTurnList, Board->Turns, turnBytes);
+        NoteTurns();
+    }
+}
+
+void TEngine::NoteLinks() {
+    if (++LinkListNumber == 0) {
+        // Groups noted four thousand million lists ago would read as this list's.
+        std::memset(GroupNotes, 0, sizeof GroupNotes);
+        LinkListNumber = 1;
+    }
+    GroupCellsUsed = 0;
+    std::memset(LinkEnds, 0, sizeof LinkEnds);
+    LinkIndex = Links > 0;
+    // Backwards, so that each cell's chain comes out in list order.
+    for (int l = Links - 1; l >= 0; --l) {
+        const TLink& k = Board->Pattern.Links[l];
+        const bool in1 = k.X1 <= kMaxWidth && k.Y1 <= kMaxHeight,
+                   in2 = k.X2 <= kMaxWidth && k.Y2 <= kMaxHeight;
+        LinkIndex = LinkIndex && in1 && in2;
+        for (int end = 0; end < 2; ++end) {
+            const int x = end ? k.X2 : k.X1, y = end ? k.Y2 : k.Y1;
+            if (!(end ? in2 : in1)) continue;
+            if (end && x == k.X1 && y == k.Y1) break; // one link is listed once at a cell
+            const int o = kGridRows * x + y;
+            if (!CellSet(LinkEnds, x, y)) {
+                SetCell(LinkEnds, x, y);
+                LinkHead[o] = kNoLink;
+            }
+            LinkNext[2 * l + end] = LinkHead[o];
+            LinkHead[o] = uint8_t(2 * l + end);
         }
     }
-    if (Turns) {
-        // The bend cell each turn marks, as TurnAt would find it (turns off 1..20 x 1..15 mark none).
-        std::memset(RisingMarks, 0, sizeof RisingMarks);
-        std::memset(FallingMarks, 0, sizeof FallingMarks);
-        for (int i = 0; i < Turns; ++i) {
-            const TTurn& t = Board->Turns[i];
-            if (t.X < 1 || t.X > kMaxWidth || t.Y < 1 || t.Y > kMaxHeight) continue;
-            switch (t.Corner) {
-            case CornerTopRight:
-                SetCell(RisingMarks, t.X + 1, t.Y - 1);
-                break;
-            case CornerBottomLeft:
-                SetCell(RisingMarks, t.X - 1, t.Y + 1);
-                break;
-            case CornerBottomRight:
-                SetCell(FallingMarks, t.X + 1, t.Y + 1);
-                break;
-            case CornerTopLeft:
-                SetCell(FallingMarks, t.X - 1, t.Y - 1);
-                break;
-            default:
-                break;
-            }
+}
+
+void TEngine::NoteTurns() {
+    // The bend cell each turn marks, as TurnAt would find it (turns off 1..20 x 1..15 mark none).
+    std::memset(RisingMarks, 0, sizeof RisingMarks);
+    std::memset(FallingMarks, 0, sizeof FallingMarks);
+    for (int i = 0; i < Turns; ++i) {
+        const TTurn& t = Board->Turns[i];
+        if (t.X < 1 || t.X > kMaxWidth || t.Y < 1 || t.Y > kMaxHeight) continue;
+        switch (t.Corner) {
+        case CornerTopRight:
+            SetCell(RisingMarks, t.X + 1, t.Y - 1);
+            break;
+        case CornerBottomLeft:
+            SetCell(RisingMarks, t.X - 1, t.Y + 1);
+            break;
+        case CornerBottomRight:
+            SetCell(FallingMarks, t.X + 1, t.Y + 1);
+            break;
+        case CornerTopLeft:
+            SetCell(FallingMarks, t.X - 1, t.Y - 1);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -142,6 +177,28 @@ void TEngine::NoteElements() {
 // IsLinkEndInRange on the board's pattern.
 bool TEngine::LinkEndAt(int x, int y) const {
     return Links && x <= kMaxWidth && y <= kMaxHeight && CellSet(LinkEnds, x, y);
+}
+
+uint8_t TEngine::MovingAt(int x, int y) const {
+    const TCellMark& m = Marks[kGridRows * x + y];
+    return m.Move == MoveNumber ? m.Moving : 0;
+}
+
+void TEngine::NoteMoving(int x, int y, uint8_t d) {
+    TCellMark& m = Marks[kGridRows * x + y];
+    if (m.Move != MoveNumber) m = {MoveNumber, 0, false};
+    m.Moving = uint8_t(1u << d);
+}
+
+bool TEngine::QueuedAt(int x, int y) const {
+    const TCellMark& m = Marks[kGridRows * x + y];
+    return m.Move == MoveNumber && m.Queued;
+}
+
+void TEngine::NoteQueued(int x, int y) {
+    TCellMark& m = Marks[kGridRows * x + y];
+    if (m.Move != MoveNumber) m = {MoveNumber, 0, false};
+    m.Queued = true;
 }
 
 bool TEngine::Partner(int x, int y, int s, int& px, int& py, int& ps) const {
@@ -166,7 +223,21 @@ void TEngine::LinkedGroup(const TPattern& p, int ax, int ay, uint8_t code) {
     ResetCellList(GroupScratch);
     if (!Add(GroupScratch, ax, ay, code)) ListFull = true;
     // During a move the pattern is the board's, whose links were counted when the move began.
-    const int links = Board && &p == &Board->Pattern ? Links : LinkCount(p);
+    const bool during = Board && &p == &Board->Pattern;
+    if (during && LinkIndex) {
+        // The same additions in the same order, reading only the links at each cell.
+        for (int i = 0; i < GroupScratch.Count; ++i) {
+            const TCellEntry e = GroupScratch.Entries[i];
+            if (!CellSet(LinkEnds, e.X, e.Y)) continue;
+            for (uint8_t n = LinkHead[kGridRows * e.X + e.Y]; n != kNoLink; n = LinkNext[n]) {
+                const TLink& k = p.Links[n >> 1];
+                if (k.X1 == e.X && k.Y1 == e.Y && !Add(GroupScratch, k.X2, k.Y2, code)) ListFull = true;
+                if (k.X2 == e.X && k.Y2 == e.Y && !Add(GroupScratch, k.X1, k.Y1, code)) ListFull = true;
+            }
+        }
+        return;
+    }
+    const int links = during ? Links : LinkCount(p);
     for (int i = 0; i < GroupScratch.Count; ++i) {
         const TCellEntry e = GroupScratch.Entries[i];
         for (int l = 0; l < links; ++l) {
@@ -177,10 +248,44 @@ void TEngine::LinkedGroup(const TPattern& p, int ax, int ay, uint8_t code) {
     }
 }
 
+const TCellEntry* TEngine::GroupDuringMove(int ax, int ay, int& size) {
+    if (LinkIndex && OnGrid(ax, ay)) {
+        TGroupNote& g = GroupNotes[kGridRows * ax + ay];
+        if (g.List == LinkListNumber) {
+            size = g.Size;
+            return GroupCells + g.First;
+        }
+        LinkedGroup(Board->Pattern, ax, ay, 0);
+        if (GroupCellsUsed + GroupScratch.Count <= kGroupCellsSize) {
+            g = {LinkListNumber, uint16_t(GroupCellsUsed), uint8_t(GroupScratch.Count)};
+            std::memcpy(GroupCells + GroupCellsUsed, GroupScratch.Entries,
+                        sizeof(TCellEntry) * size_t(g.Size));
+            GroupCellsUsed += g.Size;
+        }
+    } else {
+        LinkedGroup(Board->Pattern, ax, ay, 0);
+    }
+    size = GroupScratch.Count;
+    return GroupScratch.Entries;
+}
+
 void TEngine::QueueLinkedGroup(int ax, int ay, uint8_t d, bool overwrite) {
-    LinkedGroup(Board->Pattern, ax, ay, d);
-    for (int i = 0; i < GroupScratch.Count; ++i) {
-        const TCellEntry e = GroupScratch.Entries[i];
+    int size = 0;
+    const TCellEntry* group = GroupDuringMove(ax, ay, size);
+    for (int i = 0; i < size; ++i) {
+        const TCellEntry e = group[i];
+        const bool onGrid = OnGrid(e.X, e.Y);
+        if (onGrid && !QueuedAt(e.X, e.Y)) {
+            // Not in the queue, so Add would not find it either.
+            if (WalkQueue.Count < kCellListSize) {
+                WalkQueue.Entries[WalkQueue.Count++] = {e.X, e.Y, d};
+                NoteQueued(e.X, e.Y);
+            } else {
+                ListFull = true;
+            }
+            continue;
+        }
+        if (onGrid && !overwrite) continue;
         int found = -1;
         for (int q = 0; q < WalkQueue.Count; ++q)
             if (WalkQueue.Entries[q].X == e.X && WalkQueue.Entries[q].Y == e.Y) {
@@ -196,9 +301,16 @@ void TEngine::QueueLinkedGroup(int ax, int ay, uint8_t d, bool overwrite) {
 }
 
 bool TEngine::InLinkedGroup(const TBoardRecord& b, int ax, int ay, int bx, int by) {
-    LinkedGroup(b.Pattern, ax, ay, 0);
-    for (int i = 1; i < GroupScratch.Count; ++i)
-        if (GroupScratch.Entries[i].X == bx && GroupScratch.Entries[i].Y == by) return true;
+    int size = 0;
+    const TCellEntry* group = GroupScratch.Entries;
+    if (&b == Board) {
+        group = GroupDuringMove(ax, ay, size);
+    } else {
+        LinkedGroup(b.Pattern, ax, ay, 0);
+        size = GroupScratch.Count;
+    }
+    for (int i = 1; i < size; ++i)
+        if (group[i].X == bx && group[i].Y == by) return true;
     return false;
 }
 
@@ -248,8 +360,11 @@ TEngine::WalkEnd TEngine::BlockStep(int& px, int& py, uint8_t& d) {
                 Add(UsedTurns, cx - 1, cy - 1, CornerBottomRight);
                 Add(UsedTurns, cx + 1, cy + 1, CornerTopLeft);
             }
-            if (const int m = Find(MoveList, uint8_t(cx), uint8_t(cy), d))
+            if (const int m = Find(MoveList, uint8_t(cx), uint8_t(cy), d)) {
+                // The cell's only entry with a direction (Walk adds one only to a cell without).
                 MoveList.Entries[m - 1].Code = o.NewDir;
+                NoteMoving(cx, cy, o.NewDir);
+            }
             if (const int w = Find(WalkQueue, uint8_t(cx), uint8_t(cy), d)) {
                 WalkQueue.Entries[w - 1].Code = o.NewDir;
                 QueueLinkedGroup(cx, cy, o.NewDir, true);
@@ -299,21 +414,32 @@ TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
         }
 
         // Directions in which this cell already moves.
-        unsigned moving = 0;
-        for (int i = 0; i < MoveList.Count; ++i) {
-            const TCellEntry& e = MoveList.Entries[i];
-            if (e.X == px && e.Y == py && e.Code >= DirLeft && e.Code <= DirDown) moving |= 1u << e.Code;
+        const unsigned moving = MovingAt(px, py);
+        if (moving == 1u << d && !Jumps && !Turns) {
+            // Without jump pairs and turns every walk of a move runs straight on in the move's
+            // direction, so an earlier walk came this way and ran on to a space, noting all there
+            // was to note: only that space is needed again.
+            do
+                px += StepX(d), py += StepY(d);
+            while (HasTile(b, px, py));
+            if (!Add(MoveList, sx, sy, kCodeVacated)) ListFull = true;
+            LastStopX = px, LastStopY = py;
+            return WalkEnd::Normal;
         }
         // A cell may be crossed two ways only where a turn bends one path onto the other.
         if ((moving & ~(1u << d)) && !IsBendCell(px, py)) return Refuse(px, py, InvalidationCrossing);
 
-        if (LinkEndAt(px, py)) QueueLinkedGroup(px, py, d, false);
+        // A cell in the queue has its whole linked group there already (no list has overflowed,
+        // or the walk would have stopped): queuing it again would change nothing.
+        if (LinkEndAt(px, py) && !QueuedAt(px, py)) QueueLinkedGroup(px, py, d, false);
         // With no entry for this cell in any direction there is nothing for Add to find.
         if (!moving) {
-            if (MoveList.Count < kCellListSize)
+            if (MoveList.Count < kCellListSize) {
                 MoveList.Entries[MoveList.Count++] = {uint8_t(px), uint8_t(py), d};
-            else
+                NoteMoving(px, py, d);
+            } else {
                 ListFull = true;
+            }
         }
         // The ring keeps ordinary slides on the board; a hand-made board may lack it.
         if (!InsideBoard(b, px + StepX(d), py + StepY(d))) return Refuse(px, py, d);
@@ -322,25 +448,50 @@ TEngine::WalkEnd TEngine::Walk(int sx, int sy, uint8_t d) {
     }
 }
 
+// Link ends move one cell with their tiles (a jump does not carry them), matched against the
+// ends as they were when the move began (a moved end may now stand where another tile started).
+void TEngine::MoveLinkEnds(const TLanding* landing) {
+    const TLink* from = NotedLinkList;
+    auto moveEnds = [&](int l, const TCellEntry& e) {
+        TLink& to = Board->Pattern.Links[l];
+        if (from[l].X1 == e.X && from[l].Y1 == e.Y) {
+            to.X1 = uint8_t(from[l].X1 + StepX(e.Code));
+            to.Y1 = uint8_t(from[l].Y1 + StepY(e.Code));
+        }
+        if (from[l].X2 == e.X && from[l].Y2 == e.Y) {
+            to.X2 = uint8_t(from[l].X2 + StepX(e.Code));
+            to.Y2 = uint8_t(from[l].Y2 + StepY(e.Code));
+        }
+    };
+    for (int i = 0; i < MoveList.Count; ++i) {
+        const TCellEntry& e = MoveList.Entries[i];
+        if (!landing[i].Lands || !LinkEndAt(e.X, e.Y)) continue;
+        if (LinkIndex) {
+            for (uint8_t n = LinkHead[kGridRows * e.X + e.Y]; n != kNoLink; n = LinkNext[n])
+                moveEnds(n >> 1, e);
+        } else {
+            for (int l = 0; l < Links; ++l)
+                moveEnds(l, e);
+        }
+    }
+}
+
 bool TEngine::Apply() {
     TBoardRecord& b = *Board;
     ++BatchMoves;
-    std::memcpy(&WorkPattern, &b.Pattern, sizeof WorkPattern);
     // ArrivalCount all 0 again: only the cells the last move counted in hold anything.
     for (int i = 0; i < ArrivalCells; ++i)
         (&ArrivalCount.Tiles.Bytes[0][0])[Arrivals[i]] = 0;
     ArrivalCells = 0;
 
-    for (int i = 0; i < MoveList.Count; ++i) {
-        const TCellEntry& e = MoveList.Entries[i];
-        if (e.Code == kCodeVacated) WorkPattern.Tiles.Set(e.X, e.Y, 0);
-    }
-
-    bool collision = false;
-    const int links = LinkCount(b.Pattern);
+    // Where each tile lands and what it carries, read before a cell is written, so that the
+    // pattern changes in place and a collision leaves it as it was.
+    TLanding landing[kCellListSize];
+    bool collision = false, linked = false;
     for (int i = 0; i < MoveList.Count; ++i) {
         const TCellEntry& e = MoveList.Entries[i];
         const uint8_t d = e.Code;
+        landing[i].Lands = false;
         if (!ValidDirection(d)) continue;
         int qx = e.X + StepX(d), qy = e.Y + StepY(d);
         if (IsBlock(b, qx, qy)) {
@@ -348,33 +499,27 @@ bool TEngine::Apply() {
             if (!Partner(qx, qy, OppositeDirection(d), jx, jy, js)) continue;
             qx = FrontX(jx, js), qy = FrontY(jy, js);
         }
-        WorkPattern.Tiles.Set(qx, qy, b.Pattern.Tiles.At(e.X, e.Y));
+        landing[i] = {qx, qy, b.Pattern.Tiles.At(e.X, e.Y), true};
+        linked = linked || LinkEndAt(e.X, e.Y);
         const uint8_t arrived = uint8_t(ArrivalCount.Tiles.At(qx, qy) + 1);
         ArrivalCount.Tiles.Set(qx, qy, arrived);
         if (arrived == 1 && OnGrid(qx, qy)) Arrivals[ArrivalCells++] = uint16_t(kGridRows * qx + qy);
         // Checked on the whole grid: two tiles meeting in a cell beyond the board would lose one.
         if (arrived > 1 && OnGrid(qx, qy)) collision = true;
-        if (LinkEndAt(e.X, e.Y)) {
-            for (int l = 0; l < links; ++l) {
-                const TLink& from = b.Pattern.Links[l];
-                TLink& to = WorkPattern.Links[l];
-                if (from.X1 == e.X && from.Y1 == e.Y) {
-                    to.X1 = uint8_t(from.X1 + StepX(d));
-                    to.Y1 = uint8_t(from.Y1 + StepY(d));
-                }
-                if (from.X2 == e.X && from.Y2 == e.Y) {
-                    to.X2 = uint8_t(from.X2 + StepX(d));
-                    to.Y2 = uint8_t(from.Y2 + StepY(d));
-                }
-            }
-        }
     }
     if (collision) {
         Refuse(LastStopX, LastStopY, InvalidationCollision);
         return false;
     }
 
-    std::memcpy(&b.Pattern, &WorkPattern, sizeof WorkPattern);
+    for (int i = 0; i < MoveList.Count; ++i) {
+        const TCellEntry& e = MoveList.Entries[i];
+        if (e.Code == kCodeVacated) b.Pattern.Tiles.Set(e.X, e.Y, 0);
+    }
+    for (int i = 0; i < MoveList.Count; ++i)
+        if (landing[i].Lands) b.Pattern.Tiles.Set(landing[i].X, landing[i].Y, landing[i].Code);
+    if (linked) MoveLinkEnds(landing);
+
     Report.Moved = true;
     if (!Host) return true;
     if (BatchMoves == b.MoveStep && !Scrambling && !MoveSoundPath.empty()) Host->PlayMoveSound(MoveSoundPath);
@@ -400,6 +545,11 @@ bool TEngine::MoveTile(TBoardRecord& b, int x, int y, int d) {
     if (IsBlock(b, x, y) || !HasTile(b, x, y)) return false;
 
     Board = &b;
+    if (++MoveNumber == 0) {
+        // Marks of four thousand million moves ago would read as this move's.
+        std::memset(Marks, 0, sizeof Marks);
+        MoveNumber = 1;
+    }
     NoteElements();
     ListFull = false;
     ResetCellList(MoveList);

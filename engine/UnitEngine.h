@@ -103,7 +103,7 @@ class TEngine {
     TCellList UsedJumps;
     TCellList UsedTurns;
     TCellList GroupScratch;
-    TPattern WorkPattern;
+    TPattern WorkPattern;  // scratch for the caller: a move changes the board's pattern in place
     TPattern ArrivalCount; // only its Tiles grid is used
     TMoveReport Report;
 
@@ -120,24 +120,72 @@ class TEngine {
     WalkEnd StopOverflow(int x, int y, int dir);
     void LinkedGroup(const TPattern& p, int ax, int ay, uint8_t code);
     void QueueLinkedGroup(int ax, int ay, uint8_t d, bool overwrite);
+    // LinkedGroup of cell a on the board's pattern, during a move: `size` cells, a noted one
+    // while the link list stays as noted, or GroupScratch's.
+    const TCellEntry* GroupDuringMove(int ax, int ay, int& size);
+    // Where a MoveList entry's tile lands and the code it carries.
+    struct TLanding {
+        int X, Y;
+        uint8_t Code;
+        bool Lands;
+    };
     bool Apply();
+    void MoveLinkEnds(const TLanding* landing);
     bool IsBendCell(int x, int y) const;
     bool HasRisingMark(int x, int y) const;
     bool HasFallingMark(int x, int y) const;
 
-    // The element lists do not change during a move: their lengths and the cells holding link
-    // ends are noted once per move.
+    // The element lists do not change during a move: their lengths, the cells holding link
+    // ends and the links at each of those cells, and the bend cells of the turns are noted once
+    // per move, and again only when a list differs from the one noted last.
     void NoteElements();
+    void NoteLinks();
+    void NoteTurns();
     bool LinkEndAt(int x, int y) const;
     bool Partner(int x, int y, int s, int& px, int& py, int& ps) const;
+    // What this move has noted of cell (x, y), on the grid: the directions of its MoveList entry
+    // and whether it is in WalkQueue. Marks of earlier moves read as none.
+    uint8_t MovingAt(int x, int y) const;
+    void NoteMoving(int x, int y, uint8_t d);
+    bool QueuedAt(int x, int y) const;
+    void NoteQueued(int x, int y);
 
     TBoardRecord* Board = nullptr;
     bool ListFull = false; // an addition to a work list was dropped
     int LastStopX = 0, LastStopY = 0;
     int Links = 0, Jumps = 0, Turns = 0;
     static constexpr int kGridWords = (kGridColumns * kGridRows + 63) / 64;
+    static constexpr uint8_t kNoLink = 0xFF;
     uint64_t LinkEnds[kGridWords] = {};
+    // When every link end lies in 0..20 x 0..15: for each cell of LinkEnds the links with an end
+    // there, in list order, as a chain of 2 * link + end through LinkNext. Otherwise the link
+    // list is read whole.
+    bool LinkIndex = false;
+    uint8_t LinkHead[kGridColumns * kGridRows];
+    uint8_t LinkNext[2 * kMaxElements];
+    // The linked groups found for the link list noted last (number LinkListNumber): per cell,
+    // its group's cells in GroupCells. A group has at most 51 cells.
+    struct TGroupNote {
+        uint32_t List;
+        uint16_t First;
+        uint8_t Size;
+    };
+    static constexpr int kGroupCellsSize = 1024;
+    uint32_t LinkListNumber = 0;
+    TGroupNote GroupNotes[kGridColumns * kGridRows] = {};
+    TCellEntry GroupCells[kGroupCellsSize];
+    int GroupCellsUsed = 0;
+    struct TCellMark {
+        uint32_t Move; // the move that wrote the mark
+        uint8_t Moving;
+        bool Queued;
+    };
+    TCellMark Marks[kGridColumns * kGridRows] = {};
+    uint32_t MoveNumber = 0;
     uint64_t RisingMarks[kGridWords] = {}, FallingMarks[kGridWords] = {};
+    int NotedLinks = -1, NotedTurns = -1;
+    TLink NotedLinkList[kMaxElements]; // the board's first Links links during a move
+    TTurn NotedTurnList[kMaxElements];
     // Cells of ArrivalCount the last applied move counted in; all others hold 0.
     uint16_t Arrivals[kCellListSize] = {};
     int ArrivalCells = 0;

@@ -4,12 +4,15 @@
 // CanScramble and a scramble keep what they promise.
 #include "board_picture.h"
 #include "engine/Scramble.h"
+#include "engine/SearchInternals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
+#include <set>
 
 namespace quindelo {
 namespace {
@@ -150,6 +153,166 @@ TEST(EngineProperties, CanScrambleAndScrambleKeepTheirPromises) {
         }
     }
     EXPECT_GT(scrambled, 20);
+}
+
+// A running FNV-1a digest of everything a move leaves for its caller to see.
+struct MoveDigest : IEngineHost {
+    uint64_t Value = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            Value = (Value ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+    }
+    void Ints(std::initializer_list<int> v) {
+        for (int n : v)
+            Bytes(&n, sizeof n);
+    }
+    void List(const TCellList& l) {
+        Ints({l.Count});
+        Bytes(l.Entries, sizeof(TCellEntry) * size_t(std::clamp(l.Count, 0, kCellListSize)));
+    }
+    void DrawBoard(bool full) override { Ints({1, full}); }
+    void DrawInvalidation(int x, int y, int kind) override { Ints({2, x, y, kind}); }
+    void RestartTimerInvalid() override { Ints({3}); }
+    void RedrawJumpsAndTurns() override { Ints({4}); }
+    void DrawJumpMark(int x, int y, int s, int style) override { Ints({5, x, y, s, style}); }
+    void DrawTurnMark(int x, int y, int c, int style) override { Ints({6, x, y, c, style}); }
+    void RestartTimerJumpsNTurns() override { Ints({7}); }
+    void PlayMoveSound(const std::string& path) override { Ints({8, int(path.size())}); }
+    void ShowOverflowMessage(int x, int y, int dir, const std::string& text) override {
+        Ints({9, x, y, dir});
+        Bytes(text.data(), text.size());
+    }
+};
+
+// Up to 50 links, between neighbours and not, so that linked groups grow long and branch.
+void AddManyLinks(std::mt19937& rng, TBoardRecord& b) {
+    for (int i = 0; i < 400 && LinkCount(b.Pattern) < kMaxElements; ++i) {
+        const int x = Pick(rng, 2, b.Width - 1), y = Pick(rng, 2, b.Height - 1);
+        const int x2 = Random(rng, 4) ? x + StepX(uint8_t(Pick(rng, 1, 4))) : Pick(rng, 2, b.Width - 1);
+        const int y2 = Random(rng, 4) ? y + StepY(uint8_t(Pick(rng, 1, 4))) : Pick(rng, 2, b.Height - 1);
+        if (b.Pattern.Tiles.At(x, y) && b.Pattern.Tiles.At(x2, y2)) test::AddLink(b, x, y, x2, y2);
+    }
+}
+
+// Link ends as a damaged file may hold them: off the board, beyond the grid, on blocks and
+// spaces, both ends on one cell.
+void ThrowLinkEnds(std::mt19937& rng, TBoardRecord& b) {
+    const int links = LinkCount(b.Pattern);
+    for (int i = 0; i < links; ++i) {
+        if (Random(rng, 3)) continue;
+        uint8_t* end = &b.Pattern.Links[i].X1 + 2 * Random(rng, 2);
+        switch (Random(rng, 4)) {
+        case 0:
+            end[0] = uint8_t(Pick(rng, 1, 255)), end[1] = uint8_t(Pick(rng, 0, 255));
+            break;
+        case 1:
+            end[0] = uint8_t(Pick(rng, 1, b.Width + 1)), end[1] = uint8_t(Pick(rng, 0, b.Height + 1));
+            break;
+        case 2:
+            end[0] = uint8_t(kGridColumns - 1), end[1] = uint8_t(Pick(rng, 0, kGridRows));
+            break;
+        default:
+            b.Pattern.Links[i].X2 = b.Pattern.Links[i].X1, b.Pattern.Links[i].Y2 = b.Pattern.Links[i].Y1;
+        }
+    }
+}
+
+// Every result of the engine on random boards (links above all) against a digest taken of the
+// engine as it has always moved: any change of a pattern, a report, a work list or a host call,
+// in any order, shows here. A change in this test's boards or moves needs a new digest.
+TEST(EngineProperties, MovesOnRandomBoardsAreTheSameAsEver) {
+    std::mt19937 rng(515);
+    MoveDigest digest;
+    TEngine e;
+    e.Host = &digest;
+    e.MoveSoundPath = "MOVE.WAV";
+    for (int board = 0; board < 600; ++board) {
+        auto b = RandomBoard(rng);
+        if (board % 3 == 1) AddManyLinks(rng, *b);
+        if (board % 4 == 3) ThrowLinkEnds(rng, *b);
+        b->MoveStep = uint8_t(Pick(rng, 1, 3));
+        e.Scrambling = board % 5 == 0;
+        e.HighlightUsed = board % 7 != 0;
+        e.ShowInvalidations = board % 2 == 0;
+        for (int m = 0; m < 150; ++m) {
+            // Mostly a tile, sometimes any cell, one beyond the board included.
+            int x = 0, y = 0;
+            for (int t = 0; t < 20 && (t == 0 || (m % 4 && !b->Pattern.Tiles.At(x, y))); ++t)
+                x = Pick(rng, 0, b->Width + 1), y = Pick(rng, 0, b->Height + 1);
+            const int d = Random(rng, 10) ? Pick(rng, 1, 4) : Pick(rng, 0, 5);
+            if (m % 10 == 0) e.BatchMoves = 0;
+            digest.Ints({e.MoveTile(*b, x, y, d), e.BatchMoves});
+            digest.Bytes(&b->Pattern, sizeof b->Pattern);
+            const TMoveReport& r = e.Report;
+            digest.Ints({r.Moved, r.Refused, r.InvalidX, r.InvalidY, r.InvalidKind, r.Overflow, r.OverflowX,
+                         r.OverflowY, r.OverflowDir});
+            for (const TCellList* l : {&e.MoveList, &e.WalkQueue, &e.UsedJumps, &e.UsedTurns})
+                digest.List(*l);
+        }
+    }
+    EXPECT_EQ(digest.Value, 9529388593839570466u);
+}
+
+// The moves a search plays from a position against MoveTile called on every tile cell the plain
+// way: the same moves, in the same order, with the same successors on the working board and in
+// the keys. Random boards with links, with and without jump pairs and turns, move steps 1 and 2,
+// from positions a random walk reaches.
+TEST(EngineProperties, SearchPlaysTheEnginesMovesOnRandomBoards) {
+    std::mt19937 rng(909);
+    TEngine e;
+    e.Scrambling = true;
+    int shared = 0;
+    for (int board = 0; board < 400; ++board) {
+        auto b = RandomBoard(rng);
+        if (board % 2) AddManyLinks(rng, *b);
+        if (board % 3) {
+            std::memset(b->Jumps, 0, sizeof b->Jumps);
+            std::memset(b->Turns, 0, sizeof b->Turns);
+        }
+        b->MoveStep = uint8_t(board % 5 == 4 ? 2 : 1);
+        for (int m = 0; m < 40; ++m)
+            e.MoveTile(*b, Pick(rng, 1, b->Width), Pick(rng, 1, b->Height), Pick(rng, 1, 4));
+        search_detail::TExplorer x(*b, b->Pattern, nullptr);
+
+        struct Successor {
+            uint16_t Move;
+            std::vector<uint64_t> Key;
+            TPattern Pattern;
+        };
+        std::vector<Successor> expected, played;
+        std::vector<uint64_t> key(size_t(x.Words));
+        uint16_t cell = 0;
+        for (int cx = 1; cx <= kMaxWidth; ++cx)
+            for (int cy = 1; cy <= kMaxHeight; ++cy) {
+                if (!InsideBoard(*b, cx, cy) || !IsOpen(*b, cx, cy)) continue;
+                for (int d = DirLeft; d <= DirDown && b->Pattern.Tiles.At(cx, cy); ++d) {
+                    auto moved = std::make_unique<TBoardRecord>(*b);
+                    bool changed = false;
+                    for (int k = 0; k < b->MoveStep && e.MoveTile(*moved, cx, cy, d); ++k)
+                        changed = true;
+                    if (!changed) continue;
+                    ASSERT_TRUE(x.Codec.Encode(moved->Pattern, key.data()));
+                    if (!x.SameKey(key.data(), x.CurKey.data()))
+                        expected.push_back({uint16_t(4 * cell + d - 1), key, moved->Pattern});
+                }
+                ++cell;
+            }
+        x.ForEachMove([&](uint16_t move) {
+            played.push_back({move, x.Succ, x.Work->Pattern});
+            return true;
+        });
+        ASSERT_EQ(played.size(), expected.size()) << "board " << board;
+        for (size_t i = 0; i < played.size(); ++i) {
+            ASSERT_EQ(played[i].Move, expected[i].Move) << "board " << board << " move " << i;
+            ASSERT_EQ(played[i].Key, expected[i].Key) << "board " << board << " move " << i;
+            ASSERT_EQ(std::memcmp(&played[i].Pattern, &expected[i].Pattern, sizeof(TPattern)), 0)
+                << "board " << board << " move " << i;
+        }
+        std::set<std::vector<uint64_t>> keys;
+        for (const Successor& m : played)
+            shared += !keys.insert(m.Key).second;
+    }
+    EXPECT_GT(shared, 100) << "successors that more than one move reaches, as linked tiles do";
 }
 
 } // namespace
