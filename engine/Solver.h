@@ -54,10 +54,11 @@ struct TSearchProgress {
 struct TSearchLimits {
     uint64_t MaxPositions = 2000000; // stored positions, both directions together
     double MaxSeconds = 0;           // 0 for no time limit
-    // Moves the analysis keeps to follow ways back exactly (8 bytes each); beyond them it plays
-    // the moves again to find which positions get back (no longest way back then).
-    uint64_t MaxKeptMoves = uint64_t(1) << 22;
-    // Threads the analysis expands positions on: 1, or 2 where the machine has a second core.
+    // Moves the analysis keeps to follow ways back (4 bytes each); the moves of positions beyond
+    // them are played again, more slowly, wherever they are needed.
+    uint64_t MaxKeptMoves = uint64_t(1) << 24;
+    // Threads the analysis expands positions on, and `solve --optimal` searches a plain board on:
+    // 1, or 2 where the machine has a second core.
     int Threads = 2;
     // Called on the searching thread about ten times a second.
     std::function<void(const TSearchProgress&)> Progress;
@@ -82,6 +83,12 @@ class TPositionCodec {
     int Words() const { return KeyWords; }
     int Bits() const { return TotalBits; }
     int TrackedCells() const { return int(CellOffsets.size()); }
+    // The grid offsets (17 x + y) of the first and the last tracked cell: moves change no tile
+    // outside them.
+    void TrackedSpan(size_t& first, size_t& last) const {
+        first = CellOffsets.empty() ? 0 : CellOffsets.front();
+        last = CellOffsets.empty() ? 0 : CellOffsets.back();
+    }
     // False when p holds a code or a link end the key has no room for.
     bool Encode(const TPattern& p, uint64_t* key) const;
     // p becomes the reference with the key's tiles and link ends.
@@ -98,8 +105,19 @@ class TPositionCodec {
     std::vector<uint8_t> LinkEnds;     // 2 * link + end of the tracked ends
     int CellBits = 0, EndBits = 0, TotalBits = 0, KeyWords = 1;
     bool Dense = false;
-    int Tiles = 0; // on the tracked cells, when dense
+    int Tiles = 0;                          // on the tracked cells, when dense
     uint8_t EndCode[2 * kMaxElements] = {}; // per link end, the unique code it rides on, or 0
+    // Per tile code, for dense keys: kTileCode | the tile's symbol - 1, 0 for no tile, or
+    // kUnknownCode for a code the key has no room for.
+    static constexpr uint16_t kTileCode = 0x100, kUnknownCode = 0x200;
+    uint16_t DenseSymbol[256] = {};
+    // The tracked ends of dense keys apart: those that follow a unique code, which the key only
+    // checks, and the others, which it numbers in LinkEnds order.
+    struct TCodedEnd {
+        uint8_t End, Code;
+    };
+    std::vector<TCodedEnd> CodedEnds;
+    std::vector<uint8_t> NumberedEnds;
 
     bool EncodeDense(const TPattern& p, uint64_t* key) const;
     void DecodeDense(const uint64_t* key, TPattern& p) const;
@@ -227,11 +245,13 @@ struct TSolution {
 TSolution SolvePosition(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits);
 
 struct TWayBackOptions {
-    // Stored positions the exact search may use before the guided search takes over.
-    uint64_t ExactPositions = 5000;
+    // Stored positions the exact search may use before the other searches take over; 0 lets
+    // the board decide: all of limits.MaxPositions where the arrangements of the tiles over the
+    // open cells are no more, otherwise a share of them and of the time.
+    uint64_t ExactPositions = 0;
     bool ExactOnly = false; // the fewest steps or nothing
-    // Weight of the tile distances against the steps made, in quarters: 4 is plain A* over an
-    // estimate that may overshoot; more finds a way sooner and longer.
+    // Weight of the tile distances against the steps made by the guided search, in quarters: 4 is
+    // plain A* over an estimate that may overshoot; more finds a way sooner and longer.
     int Weight4 = 20;
 };
 
@@ -243,18 +263,29 @@ struct TWayBack {
     std::vector<TSearchMove> Moves; // one a drag step: its tile and direction
     std::vector<TSearchMove> Calls; // the MoveTile calls of those steps that change the board
     int LowerBound = 0;             // no way back takes fewer drag steps
-    uint64_t Positions = 0;         // stored by both searches together
+    uint64_t Positions = 0;         // stored by the searches together, or visited depth-first
     uint64_t MoveTileCalls = 0;
-    size_t Bytes = 0; // the most memory either search held
+    size_t Bytes = 0; // the most memory a search held
     double Seconds = 0;
 };
 
-// A way from `from` (on b's cells and elements) back to b's own pattern. The exact search of
-// SolvePosition runs first on options.ExactPositions stored positions; when that does not settle
-// it, a best-first search guided by each tile's distance to a cell of its code (through jump
-// pairs and turns) finds a way that may be longer than the shortest. limits.MaxPositions bounds
-// the positions each search holds (the first is freed before the second starts), MaxSeconds the
-// time of both together; Progress and Cancel work as for the other searches.
+// A way from `from` (on b's cells and elements) back to b's own pattern, as short as the searches
+// manage:
+// - on a board without links, jump pairs and turns with more positions than the exact search
+//   holds, whose positions a table over the tiles' rows and columns bounds well (the 4 x 4
+//   puzzle), a depth-first search under that bound: the shortest way as far as a share of the
+//   visits goes (what it rules out raises LowerBound), then a way at most five times as long as
+//   the shortest and, in the visits and time left, a shorter one at most twice as long. It holds
+//   only its way, so it may visit up to 1,000 positions for each of limits.MaxPositions; with
+//   ExactOnly it looks for the shortest way alone, with all of them, on two threads where
+//   limits.Threads and the machine allow;
+// - otherwise the exact search of SolvePosition (see TWayBackOptions::ExactPositions), and when
+//   that does not settle it, a best-first search guided by each tile's distance to a cell of its
+//   code (through jump pairs and turns).
+// A way found beyond the exact search is shortened where it passes a position twice and where
+// the exact search finds a shorter way between two of its positions. limits.MaxPositions bounds
+// the positions each search holds (one is freed before the next starts), MaxSeconds the time of
+// all together; Progress and Cancel work as for the other searches.
 TWayBack FindWayBack(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits,
                      const TWayBackOptions& options = {});
 

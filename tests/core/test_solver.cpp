@@ -2,6 +2,7 @@
 // The position search: state spaces counted by hand and by brute force, dead ends, shortest ways
 // back that replay with MoveTile, and the limits.
 #include "board_picture.h"
+#include "engine/PlainSearch.h"
 #include "engine/Scramble.h"
 #include "engine/Solver.h"
 
@@ -394,6 +395,185 @@ TEST(FindWayBack, SaysWhenThereIsNothingToDoNoWayOrItStopped) {
     w = FindWayBack(*corridor, far, cancelled, guided);
     EXPECT_EQ(w.End, TSearchEnd::Cancelled);
     EXPECT_FALSE(w.Found);
+}
+
+// Boards small enough to know every position's fewest moves back by brute force.
+struct TSmallBoard {
+    const char* name;
+    const char* picture;
+    void (*elements)(TBoardRecord&);
+    int moveStep;
+};
+
+const TSmallBoard kPlainBoards[] = {
+    {"two spaces", "##### #AB.# #C..# #####", [](TBoardRecord&) {}, 1},
+    {"a block inside, twins", "###### #AAB.# #C#D.# ######", [](TBoardRecord&) {}, 1},
+    {"one space, move step 3", "##### #ABC# #DE.# #####", [](TBoardRecord&) {}, 3},
+};
+
+const TSmallBoard kElementBoards[] = {
+    {"row closed by a jump pair, two calls a step", "##### #ABC# #...# #####",
+     [](TBoardRecord& b) { AddJump(b, 1, 2, 2, 5, 2, 1); }, 2},
+    {"linked pair and a loose tile", "##### #AB.# #..C# #...# #####",
+     [](TBoardRecord& b) { AddLink(b, 2, 2, 3, 2); }, 1},
+    {"track round an island with turns", "###### #AB..# #.##.# #C...# ######",
+     [](TBoardRecord& b) {
+         AddTurn(b, 3, 3, CornerTopLeft);
+         AddTurn(b, 4, 3, CornerTopRight);
+         AddTurn(b, 4, 3, CornerBottomRight);
+         AddTurn(b, 3, 3, CornerBottomLeft);
+     },
+     1},
+    {"a jump pair through the wall", "####### #AB#..# #C.#.D# #######",
+     [](TBoardRecord& b) { AddJump(b, 4, 2, 1, 4, 3, 2); }, 1},
+    {"a linked pair through a jump pair and round a turn", "####### #AB#..# #C..#.# #######",
+     [](TBoardRecord& b) {
+         AddLink(b, 2, 2, 3, 2);
+         AddJump(b, 4, 2, 1, 4, 3, 2);
+         AddTurn(b, 5, 3, CornerTopLeft);
+     },
+     1},
+    {"two jump pairs sharing a mouth, a dead end", "####### #.#A#.# #B....# #######",
+     [](TBoardRecord& b) {
+         AddJump(b, 5, 2, 1, 3, 2, 1);
+         AddJump(b, 3, 2, 1, 5, 2, 2);
+     },
+     1},
+};
+
+// The bound FindWayBack states never exceeds the fewest moves back, whatever the elements, and
+// the way it finds (beyond the exact search, which is given a single position) is no shorter.
+TEST(FindWayBack, BoundNeverExceedsTheShortestWay) {
+    std::vector<TSmallBoard> boards(std::begin(kPlainBoards), std::end(kPlainBoards));
+    boards.insert(boards.end(), std::begin(kElementBoards), std::end(kElementBoards));
+    for (const TSmallBoard& c : boards) {
+        SCOPED_TRACE(c.name);
+        auto b = BoardFromPicture(c.picture);
+        c.elements(*b);
+        b->MoveStep = uint8_t(c.moveStep);
+        const TBruteForce f = Explore(*b);
+        TWayBackOptions guided;
+        guided.ExactPositions = 1;
+        int bounded = 0;
+        for (size_t i = 0; i < f.Positions.size(); i += 1 + f.Positions.size() / 120) {
+            SCOPED_TRACE("position " + std::to_string(i) + ", " + std::to_string(f.Back[i]) + " moves back");
+            const TWayBack w = FindWayBack(*b, f.Positions[i], TSearchLimits{}, guided);
+            EXPECT_EQ(w.End, TSearchEnd::Complete);
+            if (f.Back[i] < 0) {
+                EXPECT_FALSE(w.Found);
+                continue;
+            }
+            ASSERT_TRUE(w.Found);
+            EXPECT_LE(w.LowerBound, f.Back[i]);
+            EXPECT_GE(w.Steps, f.Back[i]);
+            EXPECT_EQ(w.Optimal, w.Steps == w.LowerBound);
+            bounded += w.LowerBound > 0;
+        }
+        EXPECT_GT(bounded, 0) << "a bound of 0 everywhere proves nothing";
+    }
+}
+
+// The plain board's lower bound, with every goal line kept and with the lines taken together,
+// never exceeds the fewest pushes back, and the depth-first search at weight 1 finds that many,
+// on one thread or two.
+TEST(PlainSearch, BoundAndDeepeningAgreeWithBreadthFirst) {
+    using namespace search_detail;
+    for (const TSmallBoard& c : kPlainBoards) {
+        SCOPED_TRACE(c.name);
+        auto b = BoardFromPicture(c.picture);
+        b->MoveStep = uint8_t(c.moveStep);
+        const TBruteForce f = Explore(*b);
+        const TPlainBoard plain(*b);
+        std::vector<uint8_t> goal(size_t(plain.Cells)), codes(size_t(plain.Cells));
+        ASSERT_TRUE(plain.Read(b->Pattern, goal.data()));
+        const TPlainSolver fine(plain, goal.data()), grouped(plain, goal.data(), 8);
+        EXPECT_TRUE(fine.Fine());
+        EXPECT_FALSE(grouped.Fine());
+        EXPECT_GT(grouped.Bytes(), 0u) << "some lines taken together fit";
+        for (size_t i = 0; i < f.Positions.size(); ++i) {
+            SCOPED_TRACE("position " + std::to_string(i));
+            ASSERT_TRUE(plain.Read(f.Positions[i], codes.data()));
+            EXPECT_LE(fine.Bound(codes.data()), f.Back[i]);
+            EXPECT_LE(grouped.Bound(codes.data()), f.Back[i]);
+            for (int threads : {1, 2}) {
+                TSearchLimits limits;
+                TGuard guard(limits);
+                const TPlainSolver::TResult r = fine.Deepen(codes.data(), 4, 1000000, guard, 0, threads);
+                ASSERT_EQ(r.Outcome, TOutcome::Found) << threads << " threads";
+                EXPECT_EQ(int(r.Moves.size()), f.Back[i]) << threads << " threads";
+                TBoardRecord replayed = *b;
+                replayed.Pattern = f.Positions[i];
+                Replay(replayed, r.Moves);
+                EXPECT_TRUE(SamePattern(replayed.Pattern, b->Pattern));
+            }
+        }
+    }
+}
+
+// The 3 x 3 puzzle: 181,440 positions, searched whole, so every way back is a shortest one.
+TEST(FindWayBack, SolvesThe3x3PuzzleShortest) {
+    const auto b = BoardFromPicture("##### #ABC# #DEF# #GH.# #####");
+    TBoardAnalyser analyser(*b);
+    TSearchLimits all;
+    all.MaxPositions = 200000;
+    ASSERT_EQ(analyser.Run(all).Positions, 181440u);
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        TPattern from;
+        ASSERT_TRUE(ScrambledPattern(*b, seed, from));
+        const TWayBack w = FindWayBack(*b, from, TSearchLimits{});
+        ASSERT_TRUE(w.Found);
+        EXPECT_TRUE(w.Optimal);
+        EXPECT_EQ(w.Steps, analyser.DistanceBack(from));
+        EXPECT_EQ(w.LowerBound, w.Steps);
+    }
+}
+
+// The 4 x 4 puzzle is too big to search whole: the depth-first searches find a way that
+// replays, with a bound no greater; a cancel stops them.
+TEST(FindWayBack, FindsAWayOnThe4x4PuzzleAndStopsWhenCancelled) {
+    const auto b = BoardFromPicture("###### #ABCD# #EFGH# #IJKL# #MNO.# ######");
+    TPattern from;
+    ASSERT_TRUE(ScrambledPattern(*b, 4, from));
+    const TWayBack w = FindWayBack(*b, from, TSearchLimits{});
+    ASSERT_TRUE(w.Found);
+    EXPECT_GE(w.Steps, w.LowerBound);
+    EXPECT_GE(w.LowerBound, 10);
+    EXPECT_LE(w.Steps, 43) << "no position of the puzzle lies farther";
+    TBoardRecord replayed = *b;
+    replayed.Pattern = from;
+    Replay(replayed, w.Calls);
+    EXPECT_TRUE(SamePattern(replayed.Pattern, b->Pattern));
+
+    // Two tiles swapped: an odd permutation with the space at home, which no push undoes.
+    TPattern swapped = b->Pattern;
+    swapped.Tiles.Set(2, 2, 2);
+    swapped.Tiles.Set(3, 2, 1);
+    const TWayBack none = FindWayBack(*b, swapped, TSearchLimits{});
+    EXPECT_EQ(none.End, TSearchEnd::Complete);
+    EXPECT_FALSE(none.Found);
+
+    // The shortest way alone, with too few visits: the limit, and what was ruled out.
+    TSearchLimits few;
+    few.MaxPositions = 1000;
+    TWayBackOptions shortest;
+    shortest.ExactOnly = true;
+    const TWayBack cut = FindWayBack(*b, from, few, shortest);
+    EXPECT_EQ(cut.End, TSearchEnd::PositionLimit);
+    EXPECT_FALSE(cut.Found);
+    EXPECT_GT(cut.LowerBound, 10);
+    EXPECT_LE(cut.LowerBound, w.Steps);
+
+    std::atomic<bool> cancel{true};
+    TSearchLimits cancelled;
+    cancelled.Cancel = &cancel;
+    for (bool exactOnly : {false, true}) {
+        TWayBackOptions options;
+        options.ExactOnly = exactOnly;
+        const TWayBack stopped = FindWayBack(*b, from, cancelled, options);
+        EXPECT_EQ(stopped.End, TSearchEnd::Cancelled);
+        EXPECT_FALSE(stopped.Found);
+    }
 }
 
 TEST(BoardAnalysis, ACutSearchKnowsOnlyWhatItReached) {
