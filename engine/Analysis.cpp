@@ -2,6 +2,7 @@
 // The analysis of a board: breadth-first over every position its pattern reaches.
 #include "SearchInternals.h"
 
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -18,15 +19,22 @@ struct TExpansion {
     std::vector<uint32_t> First; // per position its first successor, and one past the last
     std::vector<TExplorer::TSuccessor> Succ;
     std::vector<uint64_t> Keys;
+    bool Cancelled = false; // stopped before the end of the run
 
     const uint64_t* Key(uint32_t i, int words) const { return Keys.data() + size_t(i) * size_t(words); }
 
     // Only reads the set, so that two explorers may fill two expansions at once.
-    void Fill(TExplorer& X, const TPositionSet& set, uint32_t from, uint32_t to) {
+    void Fill(TExplorer& X, const TPositionSet& set, uint32_t from, uint32_t to,
+              const std::atomic<bool>* cancel) {
         First.clear();
         Succ.clear();
         Keys.clear();
+        Cancelled = false;
         for (uint32_t p = from; p < to; ++p) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                Cancelled = true;
+                return;
+            }
             First.push_back(uint32_t(Succ.size()));
             X.Load(set, p);
             const size_t n = X.Expand();
@@ -38,11 +46,21 @@ struct TExpansion {
     }
 };
 
+// Back as the threads of a sweep share it.
+uint32_t Load(uint32_t& v) {
+    return std::atomic_ref<uint32_t>(v).load(std::memory_order_relaxed);
+}
+void Store(uint32_t& v, uint32_t value) {
+    std::atomic_ref<uint32_t>(v).store(value, std::memory_order_relaxed);
+}
+
 } // namespace
 
 struct TBoardAnalyser::TImpl {
+    // Back holds the moves back to solved, or one of these.
     static constexpr uint32_t kUnknown = 0xFFFFFFFF; // no way back known
     static constexpr uint32_t kOpen = 0xFFFFFFFE;    // a way back may lie beyond the cut
+    static constexpr uint32_t kGood = 0xFFFFFFFD;    // a way back, of a length not counted
 
     // Positions keep no parent, only the bytes of their keys that hold bits: the way into a
     // dead end is found again when one is shown (WayInto).
@@ -52,132 +70,168 @@ struct TBoardAnalyser::TImpl {
 
     std::unique_ptr<TBoardRecord> Board; // as given
     TExplorer X;
+    std::unique_ptr<TExplorer> X2; // a second thread's, where the machine has a second core
+    const std::atomic<bool>* Cancel = nullptr;
     TPositionSet Set;
     std::vector<uint32_t> LayerStarts; // first id of each depth
     uint32_t FullyExpanded = 0;        // ids below this had all their moves tried
     bool Ran = false;
     bool DepthIsWayBack = false; // every position goes back the way it came, in as many moves
-    std::vector<uint32_t> Back;  // moves back to solved, or kUnknown / kOpen
-    std::vector<uint64_t> Moves; // to << 32 | from, for every move of the expanded positions
+    std::vector<uint32_t> Back;  // moves back to solved, or kUnknown / kOpen / kGood
+    // The moves of the first expanded positions, as many as MaxKeptMoves allows: those of
+    // position p lead to To[First[p]] .. To[First[p + 1] - 1], in the order ForEachMove plays
+    // them. The moves of later positions are played again wherever they are needed.
+    std::vector<uint32_t> First, To;
+    uint32_t KeptBelow() const { return First.empty() ? 0 : uint32_t(First.size() - 1); }
 
-    // Per position, after SweepWaysBack: kGood can get back, kMaybe may get back only through
-    // positions beyond the cut, kDead cannot.
-    enum : uint8_t { kDead = 0, kGood = 1, kMaybe = 2 };
-    std::vector<uint8_t> State;
-
-    // The way back of every position without the moves kept: sweeps in id order mark a position
-    // good when one of its moves leads to a good one, until a sweep changes nothing; most
-    // positions go back the way they came, to a lower id, so the first sweep settles most. Then
-    // the same for positions that may reach one beyond the cut. False when stopped.
-    bool SweepWaysBack(TGuard& guard, TSearchEnd& end) {
-        const uint32_t n = Set.Size();
-        State.assign(n, kDead);
-        State[0] = kGood;
-        std::vector<bool> leaves(n, false); // some move leads out of the positions stored
-        for (uint32_t id = FullyExpanded; id < n; ++id)
-            leaves[id] = true;
-        // Marks as `mark` every position left dead that has a move to a `mark` one.
-        auto sweep = [&](uint8_t mark, bool first) {
-            bool changed = false;
-            for (uint32_t id = 0; id < FullyExpanded; ++id) {
-                if (State[id] != kDead) continue;
-                if (guard.Stop(n, id, 0, end)) return false;
-                X.Load(Set, id);
-                bool missing = false;
-                const bool found = !X.ForEachMove([&](uint16_t) {
-                    const uint32_t to = Set.Find(X.Succ.data(), TPositionSet::Hash(X.Succ.data(), X.Words));
-                    if (to == TPositionSet::kNone) {
-                        missing = true;
-                        return true;
-                    }
-                    return State[to] != mark;
-                });
-                if (first && missing) leaves[id] = true;
-                if (found) State[id] = mark, changed = true;
-            }
-            Changed = changed;
-            return true;
-        };
-        for (bool first = true;; first = false) {
-            if (!sweep(kGood, first)) return false;
-            if (!Changed) break;
+    // Calls visit(to) for every move of the expanded position id, from the moves kept or played
+    // on x (kNone for a position not stored), until visit returns false.
+    template <class Visit> void ForEachSuccessor(TExplorer& x, uint32_t id, Visit&& visit) const {
+        if (id < KeptBelow()) {
+            for (uint32_t i = First[id]; i < First[id + 1]; ++i)
+                if (!visit(To[i])) return;
+            return;
         }
-        for (uint32_t id = 0; id < n; ++id)
-            if (State[id] == kDead && leaves[id]) State[id] = kMaybe;
-        for (;;) {
-            if (!sweep(kMaybe, false)) return false;
-            if (!Changed) break;
-        }
-        return true;
+        x.Load(Set, id);
+        x.ForEachMove([&](uint16_t) {
+            return visit(Set.Find(x.Succ.data(), TPositionSet::Hash(x.Succ.data(), x.Words)));
+        });
     }
-    bool Changed = false;
+
+    // Passes of step(explorer, id) over the expanded positions, by rising and falling ids in
+    // turn, until a pass where no step reports a change: most positions go back the way they came,
+    // to a lower id, so the first pass settles most. Played moves are shared between both
+    // explorers a batch at a time; steps of one batch touch Back through Load and Store only.
+    // False when the guard stops it.
+    template <class Step> bool Sweep(TGuard& guard, TSearchEnd& end, Step&& step) {
+        const uint32_t n = FullyExpanded;
+        constexpr uint32_t kBatch = 4096;
+        for (bool rising = true;; rising = !rising) {
+            bool changed = false;
+            auto idAt = [&](uint32_t k) { return rising ? k : n - 1 - k; };
+            for (uint32_t start = 0; start < n; start += kBatch) {
+                const uint32_t stop = std::min(n, start + kBatch);
+                const bool played = (rising ? stop - 1 : n - 1 - start) >= KeptBelow();
+                const uint32_t mid = X2 && played && stop - start >= 64 ? start + (stop - start) / 2 : stop;
+                bool changed2 = false, cut = false;
+                std::exception_ptr failed;
+                std::thread worker;
+                if (mid < stop)
+                    worker = std::thread([&] {
+                        try {
+                            for (uint32_t k = mid; k < stop && !cut; ++k) {
+                                cut = Cancel && Cancel->load(std::memory_order_relaxed);
+                                if (!cut) changed2 |= step(*X2, idAt(k));
+                            }
+                        } catch (...) {
+                            failed = std::current_exception();
+                        }
+                    });
+                bool stopped = false;
+                for (uint32_t k = start; k < mid && !stopped; ++k) {
+                    stopped = guard.Stop(Set.Size(), k, 0, end);
+                    if (!stopped) changed |= step(X, idAt(k));
+                }
+                if (worker.joinable()) worker.join();
+                if (failed) std::rethrow_exception(failed);
+                if (cut && !stopped) end = TSearchEnd::Cancelled;
+                if (stopped || cut) return false;
+                changed |= changed2;
+            }
+            if (!changed) return true;
+        }
+    }
+
+    // Fills Back: the moves back of every position that can get back, counted where the moves are
+    // all kept or the search is complete (kGood otherwise, which spares playing every move), kOpen for
+    // those that may get back only through positions beyond the cut, kUnknown for the dead ends.
+    // False when stopped.
+    bool WaysBack(bool complete, TGuard& guard, TSearchEnd& end) {
+        const uint32_t n = Set.Size();
+        Back.assign(n, kUnknown);
+        Back[0] = 0;
+        bool ok = true;
+        if (complete || KeptBelow() == FullyExpanded) {
+            ok = Sweep(guard, end, [&](TExplorer& x, uint32_t id) {
+                if (id == 0) return false;
+                const uint32_t now = Load(Back[id]);
+                uint32_t best = now;
+                ForEachSuccessor(x, id, [&](uint32_t to) {
+                    const uint32_t b = to == TPositionSet::kNone ? kUnknown : Load(Back[to]);
+                    if (b < kGood && b + 1 < best) best = b + 1;
+                    return best > 1;
+                });
+                if (best == now) return false;
+                Store(Back[id], best);
+                return true;
+            });
+        } else {
+            ok = Sweep(guard, end, [&](TExplorer& x, uint32_t id) {
+                if (Load(Back[id]) != kUnknown) return false;
+                bool good = false;
+                ForEachSuccessor(x, id, [&](uint32_t to) {
+                    const uint32_t b = to == TPositionSet::kNone ? kUnknown : Load(Back[to]);
+                    good = b != kUnknown && b != kOpen;
+                    return !good;
+                });
+                if (good) Store(Back[id], kGood);
+                return good;
+            });
+        }
+        if (!ok || complete) return ok;
+        // Positions not expanded may have moves nobody has seen: they, and all that reach them,
+        // stay open.
+        for (uint32_t id = FullyExpanded; id < n; ++id)
+            if (Back[id] == kUnknown) Back[id] = kOpen;
+        return Sweep(guard, end, [&](TExplorer& x, uint32_t id) {
+            if (Load(Back[id]) != kUnknown) return false;
+            bool open = false;
+            ForEachSuccessor(x, id, [&](uint32_t to) {
+                open = to == TPositionSet::kNone || Load(Back[to]) == kOpen;
+                return !open;
+            });
+            if (open) Store(Back[id], kOpen);
+            return open;
+        });
+    }
 
     // The moves from the pattern to `id`, the way the search first reached it: at each depth the
     // first position of the layer before, in id order, with a move there, and its first such move.
-    std::vector<uint16_t> WayInto(uint32_t id) {
-        std::vector<uint16_t> moves;
-        std::vector<uint64_t> target(size_t(X.Words));
+    // False when stopped.
+    bool WayInto(uint32_t id, TGuard& guard, TSearchEnd& end, std::vector<uint16_t>& moves) {
+        moves.clear();
         for (int depth = DepthOf(id); depth > 0; --depth) {
-            Set.CopyKey(id, target.data());
             uint32_t parent = TPositionSet::kNone;
-            uint16_t move = 0;
+            int index = -1;
             for (uint32_t p = LayerStarts[size_t(depth) - 1]; p < LayerStarts[size_t(depth)]; ++p) {
-                X.Load(Set, p);
-                X.ForEachMove([&](uint16_t m) {
-                    if (!X.SameKey(X.Succ.data(), target.data())) return true;
-                    parent = p, move = m;
-                    return false;
+                if (guard.Stop(Set.Size(), p, depth, end)) return false;
+                int k = 0;
+                ForEachSuccessor(X, p, [&](uint32_t to) {
+                    if (to == id) index = k;
+                    ++k;
+                    return index < 0;
                 });
-                if (parent != TPositionSet::kNone) break;
+                if (index >= 0) {
+                    parent = p;
+                    break;
+                }
             }
             if (parent == TPositionSet::kNone) throw std::logic_error("a position without a way into it");
+            X.Load(Set, parent);
+            uint16_t move = 0;
+            X.ForEachMove([&](uint16_t m) {
+                move = m;
+                return index-- > 0;
+            });
             moves.push_back(move);
             id = parent;
         }
         std::reverse(moves.begin(), moves.end());
-        return moves;
+        return true;
     }
 
     int DepthOf(uint32_t id) const {
         return int(std::upper_bound(LayerStarts.begin(), LayerStarts.end(), id) - LayerStarts.begin()) - 1;
-    }
-
-    // Exact ways back over the positions explored, breadth-first backwards from solved along the
-    // moves of the expanded positions. Positions not expanded may have moves nobody has seen:
-    // they, and all that reach them, stay open.
-    void WaysBack() {
-        const uint32_t n = Set.Size();
-        std::sort(Moves.begin(), Moves.end()); // by where they lead
-        std::vector<uint32_t> first(size_t(n) + 1, 0);
-        for (uint64_t e : Moves)
-            ++first[(e >> 32) + 1];
-        for (uint32_t i = 0; i < n; ++i)
-            first[i + 1] += first[i];
-
-        Back.assign(n, kUnknown);
-        std::vector<uint32_t> queue;
-        queue.reserve(n);
-        auto spread = [&](auto&& mark) {
-            for (size_t q = 0; q < queue.size(); ++q) {
-                const uint32_t x = queue[q];
-                for (uint32_t i = first[x]; i < first[x + 1]; ++i) {
-                    const uint32_t from = uint32_t(Moves[i]);
-                    if (Back[from] != kUnknown) continue;
-                    Back[from] = mark(x);
-                    queue.push_back(from);
-                }
-            }
-        };
-        Back[0] = 0;
-        queue.push_back(0);
-        spread([&](uint32_t x) { return Back[x] + 1; });
-        queue.clear();
-        for (uint32_t id = FullyExpanded; id < n; ++id)
-            if (Back[id] == kUnknown) {
-                Back[id] = kOpen;
-                queue.push_back(id);
-            }
-        spread([](uint32_t) { return kOpen; });
     }
 };
 
@@ -190,9 +244,13 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
     m.Ran = true;
     TAnalysis r;
     TGuard guard(limits);
+    m.Cancel = limits.Cancel;
     TExplorer& X = m.X;
     const bool proven = MovesReversibleByConstruction(*X.Work);
-    bool keepMoves = !proven; // for the ways back, should they be needed
+    // The moves, for the ways back should they be needed, as far as they fit.
+    const uint64_t maxKept = std::min<uint64_t>(limits.MaxKeptMoves, 0xFFFFFFFF);
+    bool keeping = !proven;
+    if (keeping) m.First = {0};
     // Every position reached has a move back to the one it was first reached from. Checked for
     // each new position until the first that has none.
     bool treeBack = true;
@@ -205,27 +263,30 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
     // Positions are expanded a batch at a time, half of it on a second thread where there is a
     // second core; the successors are then stored in order, as one thread would store them.
     constexpr uint32_t kBatch = 4096, kSplitFrom = 64;
-    std::unique_ptr<TExplorer> X2;
     if (limits.Threads > 1 && std::thread::hardware_concurrency() > 1)
-        X2 = std::make_unique<TExplorer>(*m.Board, m.Board->Pattern, nullptr);
+        m.X2 = std::make_unique<TExplorer>(*m.Board, m.Board->Pattern, nullptr);
     TExpansion halves[2];
     bool done = false;
     for (uint32_t id = 0; id < m.Set.Size() && !done;) {
         const uint32_t count = std::min<uint32_t>(m.Set.Size() - id, kBatch);
-        const uint32_t mid = X2 && count >= kSplitFrom ? id + count / 2 : id + count;
+        const uint32_t mid = m.X2 && count >= kSplitFrom ? id + count / 2 : id + count;
         std::exception_ptr failed;
         std::thread worker;
         if (mid < id + count)
             worker = std::thread([&, from = mid, to = id + count] {
                 try {
-                    halves[1].Fill(*X2, m.Set, from, to);
+                    halves[1].Fill(*m.X2, m.Set, from, to, limits.Cancel);
                 } catch (...) {
                     failed = std::current_exception();
                 }
             });
-        halves[0].Fill(X, m.Set, id, mid);
+        halves[0].Fill(X, m.Set, id, mid, limits.Cancel);
         if (worker.joinable()) worker.join();
         if (failed) std::rethrow_exception(failed);
+        if (halves[0].Cancelled || (mid < id + count && halves[1].Cancelled)) {
+            r.End = TSearchEnd::Cancelled;
+            break;
+        }
 
         for (uint32_t p = id; p < id + count; ++p) {
             if (p == nextLayer) {
@@ -263,54 +324,40 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
                 done = true;
                 break;
             }
-            if (keepMoves && m.Moves.size() + n > limits.MaxKeptMoves) {
-                keepMoves = false;
-                m.Moves = {};
+            keeping = keeping && m.To.size() + n <= maxKept;
+            if (keeping) {
+                // Grown by hand so that the kept moves never hold more than their limit.
+                if (m.To.size() + n > m.To.capacity())
+                    m.To.reserve(std::min(maxKept, std::max<uint64_t>(2 * m.To.capacity(), m.To.size() + n)));
+                m.To.insert(m.To.end(), ids.begin(), ids.begin() + n);
+                m.First.push_back(uint32_t(m.To.size()));
             }
-            if (keepMoves)
-                for (uint32_t k = 0; k < n; ++k)
-                    m.Moves.push_back(uint64_t(ids[k]) << 32 | p);
             r.Moves += n;
             m.FullyExpanded = p + 1;
         }
         id += count;
     }
-    if (X2) X.MoveTileCalls += X2->MoveTileCalls;
     if (nextLayer < m.Set.Size()) m.LayerStarts.push_back(nextLayer);
+    for (size_t d = 0; d < m.LayerStarts.size(); ++d)
+        r.Layers.push_back((d + 1 < m.LayerStarts.size() ? m.LayerStarts[d + 1] : m.Set.Size()) -
+                           m.LayerStarts[d]);
 
     r.Positions = m.Set.Size();
     r.Expanded = m.FullyExpanded;
     r.Depth = int(m.LayerStarts.size()) - 1;
     m.DepthIsWayBack = proven || treeBack;
     const bool stopped = r.End == TSearchEnd::TimeLimit || r.End == TSearchEnd::Cancelled;
-    if (proven || (treeBack && (!r.Complete() || !keepMoves))) {
+    if (proven || (treeBack && !r.Complete())) {
         // Every position reached goes back the way it came; on a board without elements that is
         // also the shortest way.
         r.DeadEnds = r.Undecided = 0;
         if (proven && r.Complete()) r.Diameter = r.Depth;
     } else if (stopped) {
         r.DeadEnds = r.Undecided = -1;
-    } else if (!keepMoves) {
-        // Too many moves to keep: the ways back are found again by playing them.
-        uint32_t firstDead = TPositionSet::kNone;
-        if (m.SweepWaysBack(guard, r.End)) {
-            for (uint32_t id = 0; id < m.Set.Size(); ++id) {
-                if (m.State[id] == TImpl::kDead && r.DeadEnds++ == 0) firstDead = id;
-                r.Undecided += m.State[id] == TImpl::kMaybe;
-            }
-        } else {
-            r.DeadEnds = r.Undecided = -1;
-        }
-        if (firstDead != TPositionSet::kNone) {
-            const std::vector<uint16_t> path = m.WayInto(firstDead);
-            r.DeadEndSteps = int(path.size());
-            std::vector<uint64_t> start(size_t(X.Words));
-            m.Set.CopyKey(0, start.data());
-            r.DeadEndExample = X.Replay(start.data(), path);
-        }
-        m.State = {};
+    } else if (!m.WaysBack(r.Complete(), guard, r.End)) {
+        r.DeadEnds = r.Undecided = -1;
+        m.Back = {};
     } else {
-        m.WaysBack();
         uint32_t firstDead = TPositionSet::kNone, farthest = 0;
         for (uint32_t id = 0; id < m.Set.Size(); ++id) {
             const uint32_t d = m.Back[id];
@@ -318,21 +365,24 @@ TAnalysis TBoardAnalyser::Run(const TSearchLimits& limits) {
                 if (r.DeadEnds++ == 0) firstDead = id;
             } else if (d == TImpl::kOpen) {
                 ++r.Undecided;
-            } else {
+            } else if (d != TImpl::kGood) {
                 farthest = std::max(farthest, d);
             }
         }
         if (r.Complete()) r.Diameter = int(farthest);
-        if (firstDead != TPositionSet::kNone) {
-            const std::vector<uint16_t> path = m.WayInto(firstDead);
+        std::vector<uint16_t> path;
+        if (firstDead != TPositionSet::kNone && m.WayInto(firstDead, guard, r.End, path)) {
             r.DeadEndSteps = int(path.size());
             std::vector<uint64_t> start(size_t(X.Words));
             m.Set.CopyKey(0, start.data());
             r.DeadEndExample = X.Replay(start.data(), path);
         }
     }
-    const size_t keptBytes = m.Moves.capacity() * 8;
-    m.Moves = {};
+    const size_t keptBytes = (m.First.capacity() + m.To.capacity()) * 4;
+    m.First = {};
+    m.To = {};
+    if (m.X2) X.MoveTileCalls += m.X2->MoveTileCalls;
+    m.X2.reset();
 
     r.MoveTileCalls = X.MoveTileCalls;
     r.Bytes = m.Set.Bytes() + m.Back.capacity() * 4 + m.LayerStarts.capacity() * 4 + keptBytes;
@@ -370,7 +420,8 @@ int TBoardAnalyser::DistanceBack(const TPattern& p) const {
     m.X.Codec.Encode(p, key.data());
     const uint32_t id = m.Set.Find(key.data(), TPositionSet::Hash(key.data(), m.X.Words));
     if (id == TPositionSet::kNone) return -1;
-    if (!m.Back.empty()) return m.Back[id] >= TImpl::kOpen ? -1 : int(m.Back[id]);
+    if (!m.Back.empty() && m.Back[id] != TImpl::kGood)
+        return m.Back[id] < TImpl::kGood ? int(m.Back[id]) : -1;
     return m.DepthIsWayBack ? m.DepthOf(id) : -1;
 }
 

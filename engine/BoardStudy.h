@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the editor asks of the position search, in one place: a board's analysis with the
 // position its dead-end example leads into, and the way back from a position to the board's
-// pattern as drag steps with the position before each. Plain C++, no Qt; safe to run on a worker thread (every call plays on engines
-// and boards of its own).
+// pattern as drag steps with the position before each. Plain C++, no Qt; safe to run on a worker
+// thread (every call plays on engines and boards of its own).
 #pragma once
 
 #include "Solver.h"
@@ -33,6 +33,10 @@ struct TBoardStudy {
 };
 
 // The analysis of every position play reaches from b's pattern, with the scramble distances.
+// Where a search cut by the position limit cannot tell them, the scrambles are then solved one
+// by one (Solved): about twenty seconds more, on two threads where there are two cores, each
+// search within limits.MaxPositions. Progress reports them with TSearchProgress::ScramblesSolved
+// 0..100 on the calling thread; Cancel stops them as soon as the searches under way notice it.
 TBoardStudy StudyBoard(const TBoardRecord& b, const TSearchLimits& limits);
 
 // The longest way back in words, as the window and the tool show it: "9 moves"; on a board with

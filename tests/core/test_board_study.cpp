@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The search as the editor and the tool use it: scramble distances, the position of the dead-end
-// example, and ways back as drag steps that replay onto the board's pattern.
+// The search as the editor and the tool use it: scramble distances, by the analysis or by solving
+// the scrambles, the position of the dead-end example, and ways back as drag steps that replay
+// onto the board's pattern.
 #include "board_picture.h"
 #include "engine/BoardStudy.h"
 #include "engine/Scramble.h"
@@ -8,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
+#include <set>
+#include <thread>
 
 namespace quindelo {
 namespace {
@@ -51,7 +56,77 @@ TEST(BoardStudy, RoundTheBendIsSearchedCompletely) {
     EXPECT_EQ(s.Scramble.Least, 1);
     EXPECT_EQ(s.Scramble.Median, 4);
     EXPECT_EQ(s.Scramble.Most, 9);
+    EXPECT_EQ(s.Solved.Seeds, 0) << "the analysis knows the scramble distances";
+    EXPECT_EQ(s.Analysis.Layers, (std::vector<uint64_t>{1, 28, 277, 210, 210, 210, 210, 210, 210, 114}));
     EXPECT_TRUE(SamePattern(s.DeadEnd, b->Pattern)) << "no dead end: the pattern itself";
+}
+
+TEST(BoardStudy, ScramblesBeyondACutSearchAreSolvedOneByOne) {
+    const auto b = Sample("Round the Bend");
+    TSearchLimits limits;
+    limits.MaxPositions = 300;
+    // The scrambles whose shortest way back one search alone proves: the study must find as much.
+    std::vector<int> shortest;
+    for (uint32_t seed = 1; seed <= kScrambleDistanceSeeds; ++seed) {
+        TPattern from;
+        ASSERT_TRUE(ScrambledPattern(*b, seed, from));
+        const TWayBack w = FindWayBack(*b, from, limits);
+        shortest.push_back(w.Found && w.Optimal ? w.Steps : -1);
+    }
+    const int proved = int(std::count_if(shortest.begin(), shortest.end(), [](int n) { return n >= 0; }));
+    ASSERT_GT(proved, kScrambleDistanceSeeds / 2);
+
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        limits.Threads = threads;
+        std::vector<int> solved;
+        std::set<std::thread::id> reporters;
+        limits.Progress = [&](const TSearchProgress& p) {
+            if (p.ScramblesSolved >= 0) solved.push_back(p.ScramblesSolved);
+            reporters.insert(std::this_thread::get_id());
+        };
+        const TBoardStudy s = StudyBoard(*b, limits);
+        EXPECT_EQ(s.Analysis.End, TSearchEnd::PositionLimit);
+        EXPECT_EQ(s.Scramble.Most, -1) << "some scrambles lie beyond the cut";
+        const TScrambleSolves& r = s.Solved;
+        EXPECT_EQ(r.Seeds, kScrambleDistanceSeeds);
+        ASSERT_EQ(r.Lengths.size(), size_t(kScrambleDistanceSeeds));
+        for (size_t i = 0; i < shortest.size(); ++i)
+            if (shortest[i] >= 0) {
+                EXPECT_EQ(r.Lengths[i], shortest[i]) << "seed " << i + 1;
+            }
+        std::vector<int> found;
+        std::copy_if(r.Lengths.begin(), r.Lengths.end(), std::back_inserter(found),
+                     [](int n) { return n >= 0; });
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(r.Found, int(found.size()));
+        EXPECT_GE(r.Proved, proved);
+        EXPECT_LE(r.Proved, r.Found);
+        EXPECT_EQ(r.Least, found.front());
+        EXPECT_EQ(r.Median, found[(found.size() - 1) / 2]);
+        EXPECT_EQ(r.Most, found.back());
+        EXPECT_GE(r.BoundMedian, 1);
+        if (r.Found == r.Seeds) {
+            EXPECT_LE(r.BoundMedian, r.Median);
+        }
+        // From 0 to all of them, in order, on the thread that called the study.
+        ASSERT_FALSE(solved.empty());
+        EXPECT_EQ(solved.front(), 0);
+        EXPECT_EQ(solved.back(), kScrambleDistanceSeeds);
+        EXPECT_TRUE(std::is_sorted(solved.begin(), solved.end()));
+        EXPECT_EQ(reporters, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+
+    // Cancelled while it solves: the analysis stands, the solving leaves nothing.
+    std::atomic<bool> cancel{false};
+    limits.Cancel = &cancel;
+    limits.Progress = [&](const TSearchProgress& p) {
+        if (p.ScramblesSolved >= 0) cancel = true;
+    };
+    const TBoardStudy s = StudyBoard(*b, limits);
+    EXPECT_EQ(s.Analysis.End, TSearchEnd::PositionLimit);
+    EXPECT_EQ(s.Solved.Seeds, 0);
+    EXPECT_TRUE(s.Solved.Lengths.empty());
 }
 
 TEST(BoardStudy, TheDeadEndPositionIsWhereTheExampleLeads) {
@@ -90,7 +165,9 @@ TEST(BoardStudy, TheLongestWayBackSaysWhatItCoversWhenThereAreDeadEnds) {
          "0 moves: only the pattern itself can get back; 2 positions cannot"},
         {"######## #.#A.#.# ########", jumps(6), 2000000, 1u << 22,
          "1 move for the 2 positions that can get back; 2 positions cannot"},
-        {"######## #.#A.#.# ########", jumps(6), 2000000, 0, "unknown: too many moves to follow back"},
+        // Moves not kept: the ways back are counted by playing the moves again.
+        {"######## #.#A.#.# ########", jumps(6), 2000000, 0,
+         "1 move for the 2 positions that can get back; 2 positions cannot"},
         {"##### #A..# #####", nullptr, 2, 1u << 22, "unknown: the search is not complete"},
     };
     for (const Case& c : cases) {
@@ -148,7 +225,9 @@ TEST(BoardStudy, ABoundedSearchOnABigBoardStopsAtItsLimitOrWhenCancelled) {
     std::atomic<bool> cancel{true};
     limits.Cancel = &cancel;
     EXPECT_EQ(FindStepsBack(*b, from, limits).End, TSearchEnd::Cancelled);
-    EXPECT_EQ(StudyBoard(*b, limits).Scramble.Seeds, 0) << "a cancelled analysis makes no scrambles";
+    const TBoardStudy cancelled = StudyBoard(*b, limits);
+    EXPECT_EQ(cancelled.Scramble.Seeds, 0) << "a cancelled analysis makes no scrambles";
+    EXPECT_EQ(cancelled.Solved.Seeds, 0);
 }
 
 } // namespace

@@ -51,6 +51,35 @@ std::string NumberOrNull(int64_t n) {
     return n < 0 ? "null" : std::to_string(n);
 }
 
+template <class T> std::string NumbersJson(const std::vector<T>& numbers) {
+    std::string s = "[";
+    for (size_t i = 0; i < numbers.size(); ++i)
+        s += (i ? "," : "") + NumberOrNull(int64_t(numbers[i]));
+    return s + "]";
+}
+
+std::string ScrambleSolvesJson(const TScrambleSolves& s) {
+    if (s.Seeds == 0) return "null";
+    return "{\"seeds\":" + std::to_string(s.Seeds) + ",\"found\":" + std::to_string(s.Found) +
+           ",\"proved\":" + std::to_string(s.Proved) + ",\"min\":" + NumberOrNull(s.Least) +
+           ",\"median\":" + NumberOrNull(s.Median) + ",\"max\":" + NumberOrNull(s.Most) +
+           ",\"lowerBoundMedian\":" + NumberOrNull(s.BoundMedian) + ",\"lengths\":" + NumbersJson(s.Lengths) +
+           "}";
+}
+
+std::string ScrambleSolvesText(const TScrambleSolves& s) {
+    std::string text = "Scramble distance over " + std::to_string(s.Seeds) + " seeds, by solving: ";
+    if (s.Found == 0) {
+        text += "no way back found";
+    } else {
+        text += "min " + std::to_string(s.Least) + ", median " + std::to_string(s.Median) + ", max " +
+                std::to_string(s.Most) + " moves";
+        if (s.Found < s.Seeds) text += " for the " + std::to_string(s.Found) + " ways found";
+        text += "; " + std::to_string(s.Proved) + " of " + std::to_string(s.Seeds) + " proved shortest";
+    }
+    return text + "; at least " + std::to_string(s.BoundMedian) + " by the lower bound";
+}
+
 } // namespace
 
 int RunAnalyse(const Args& args) {
@@ -77,7 +106,9 @@ int RunAnalyse(const Args& args) {
                   << ",\"diameter\":" << NumberOrNull(a.Diameter)
                   << ",\"scrambleDistance\":{\"min\":" << NumberOrNull(low)
                   << ",\"median\":" << NumberOrNull(median) << ",\"max\":" << NumberOrNull(high)
-                  << ",\"seeds\":" << sd.Seeds << "}}\n";
+                  << ",\"seeds\":" << sd.Seeds << "},\"undecided\":" << NumberOrNull(a.Undecided)
+                  << ",\"layers\":" << NumbersJson(a.Layers)
+                  << ",\"scrambleSolves\":" << ScrambleSolvesJson(study.Solved) << "}\n";
         return a.Complete() ? 0 : 3;
     }
 
@@ -92,13 +123,13 @@ int RunAnalyse(const Args& args) {
         out << "Dead ends: none, every position reached can get back to the solved one\n";
     } else {
         if (a.DeadEnds == 0) {
-            out << "Dead ends: none found";
+            out << "Dead ends: none among " << a.Positions << " positions searched";
         } else {
             out << "Dead ends: " << a.DeadEnds << " position" << (a.DeadEnds == 1 ? "" : "s")
                 << " cannot get back to the solved one";
         }
         if (a.Undecided > 0)
-            out << "; " << a.Undecided << " may get back only through positions beyond the cut";
+            out << "; " << a.Undecided << " reach the solved board only through positions beyond the limit";
         out << "\n";
         if (!a.DeadEndExample.empty()) {
             out << "A way from the solved position into one (" << a.DeadEndSteps << " move"
@@ -109,7 +140,13 @@ int RunAnalyse(const Args& args) {
         }
     }
     out << "Longest way back: " << LongestWayBackText(a) << "\n";
-    if (sd.Seeds == 0) {
+    out << "Positions by distance from the solved board:";
+    for (uint64_t n : a.Layers)
+        out << " " << n;
+    out << "\n";
+    if (study.Solved.Seeds > 0) {
+        out << ScrambleSolvesText(study.Solved) << "\n";
+    } else if (sd.Seeds == 0) {
         out << "Scramble distance: none, the board cannot be scrambled\n";
     } else {
         // Past the cut, or on a complete search no way back at all.
