@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UnitAnalysis.h"
 
+#include "DistanceChart.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,17 +31,19 @@ bool SamePlay(const TBoardRecord& a, const TBoardRecord& b, const TPattern& bPat
 }
 
 QString Moves(int64_t n) {
-    return n == 1 ? QStringLiteral("1 move") : QStringLiteral("%1 moves").arg(n);
+    return n == 1 ? QStringLiteral("1 move") : QStringLiteral("%1 moves").arg(GroupedNumber(uint64_t(n)));
 }
 
 QString Positions(int64_t n) {
-    return n == 1 ? QStringLiteral("1 position") : QStringLiteral("%1 positions").arg(n);
+    return n == 1 ? QStringLiteral("1 position") : QStringLiteral("%1 positions").arg(GroupedNumber(uint64_t(n)));
 }
 
 QLabel* ValueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Long figures wrap instead of running off a small screen.
+    label->setWordWrap(true);
     return label;
 }
 
@@ -57,7 +61,7 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
     LabelLongest = ValueLabel("LabelLongest", this);
     LabelScramble = ValueLabel("LabelScramble", this);
     LabelNote = ValueLabel("LabelNote", this);
-    LabelNote->setWordWrap(true);
+    Chart = new TDistanceChart(this);
     ButtonShow = new QPushButton("&Show", this);
     ButtonShow->setObjectName("ButtonShow");
     ButtonShow->setToolTip("Start a test in the nearest dead end");
@@ -81,7 +85,8 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
     int row = 0;
     for (const auto& r : rows) {
         grid->addWidget(new QLabel(r.caption, this), row, 0, Qt::AlignTop);
-        grid->addWidget(r.value, row, 1);
+        // Only the dead ends share their row, with Show.
+        grid->addWidget(r.value, row, 1, 1, r.value == LabelDeadEnds ? 1 : 2, Qt::AlignTop);
         ++row;
     }
     grid->addWidget(ButtonShow, 1, 2, Qt::AlignTop);
@@ -93,6 +98,7 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ProgressBar);
     layout->addLayout(grid);
+    layout->addWidget(Chart);
     layout->addWidget(LabelNote);
     layout->addLayout(buttons);
 
@@ -129,6 +135,7 @@ void TFormAnalysis::Start() {
     stale_ = stopped_ = false;
     for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
         l->setText("...");
+    Chart->SetCounts({}, {}, {});
     resultNote_ = "Searching every position play reaches from the board's pattern.";
     ProgressBar->setRange(0, int(SearchLimit));
     ProgressBar->setValue(0);
@@ -139,17 +146,24 @@ void TFormAnalysis::Start() {
     limits.MaxPositions = SearchLimit;
     limits.Cancel = search_.CancelFlag();
     search_.Start([this, board, limits](const TSearchTask::TPost& post) mutable -> TSearchTask::TDelivery {
-        limits.Progress = [this, post](const TSearchProgress& p) {
-            post([this, n = p.Positions] { Progress(n); });
-        };
+        limits.Progress = [this, post](const TSearchProgress& p) { post([this, p] { Progress(p); }); };
         auto study = std::make_shared<TBoardStudy>(StudyBoard(*board, limits));
         return [this, study] { Done(*study); };
     });
     ShowState();
 }
 
-void TFormAnalysis::Progress(uint64_t positions) {
-    ProgressBar->setValue(int(std::min<uint64_t>(positions, SearchLimit)));
+void TFormAnalysis::Progress(const TSearchProgress& p) {
+    if (p.ScramblesSolved >= 0) {
+        // After the positions, the scrambles are solved one by one.
+        if (ProgressBar->maximum() != kScrambleDistanceSeeds) {
+            ProgressBar->setRange(0, kScrambleDistanceSeeds);
+            ProgressBar->setFormat("%v of %m scrambles solved");
+        }
+        ProgressBar->setValue(p.ScramblesSolved);
+        return;
+    }
+    ProgressBar->setValue(int(std::min<uint64_t>(p.Positions, SearchLimit)));
 }
 
 void TFormAnalysis::Done(const TBoardStudy& study) {
@@ -159,7 +173,7 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
     ProgressBar->setValue(1);
     ProgressBar->setFormat(a.Complete() ? "complete" : a.End == TSearchEnd::Cancelled ? "cancelled" : "cut");
 
-    const QString n = QString::number(a.Positions);
+    const QString n = GroupedNumber(a.Positions);
     switch (a.End) {
     case TSearchEnd::Complete: LabelPositions->setText(n + ", every one play reaches"); break;
     case TSearchEnd::Cancelled: LabelPositions->setText(n + " before the search was cancelled"); break;
@@ -168,41 +182,84 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
 
     QString dead;
     if (a.DeadEnds < 0) {
-        dead = a.End == TSearchEnd::Cancelled ? "unknown"
-                                              : "unknown: some moves cannot be undone,\nand the search could not "
-                                                "follow them all back";
+        dead = a.End == TSearchEnd::Cancelled
+                   ? "unknown"
+                   : "unknown: some moves cannot be undone, and the search could not follow them all back";
     } else if (a.DeadEnds == 0 && a.Undecided == 0) {
         dead = "none: every position reached can get back";
     } else {
-        dead = a.DeadEnds == 0 ? QString("none found")
+        // A cut search says what it looked at, so that "none" is not read as "none at all".
+        dead = a.DeadEnds == 0 ? QString("none among %1 positions searched").arg(n)
                                : Positions(a.DeadEnds) + " cannot get back to the pattern";
-        if (a.Undecided > 0) dead += ",\n" + QString::number(a.Undecided) + " may get back only beyond the cut";
-        if (!a.DeadEndExample.empty()) dead += ",\nthe nearest " + Moves(a.DeadEndSteps) + " from the pattern";
+        if (!a.DeadEndExample.empty()) dead += ", the nearest " + Moves(a.DeadEndSteps) + " from the pattern";
+        if (a.Undecided > 0)
+            dead += QString("; %1 reach the solved board only through positions beyond the limit")
+                        .arg(GroupedNumber(uint64_t(a.Undecided)));
     }
     LabelDeadEnds->setText(dead);
-    LabelLongest->setText(QString::fromStdString(LongestWayBackText(a)));
+    LabelLongest->setText(GroupDigits(QString::fromStdString(LongestWayBackText(a))));
 
     const TScrambleDistances& s = study.Scramble;
-    if (s.Seeds == 0) {
+    const TScrambleSolves& solved = study.Solved;
+    if (solved.Seeds > 0) {
+        // The search could not tell: the scrambles were solved one by one instead.
+        QString text;
+        if (solved.Found == 0) {
+            text = QString("no way back found for any of %1 scrambles").arg(solved.Seeds);
+            if (solved.BoundMedian > 0)
+                text += QString("; at least %1 by the lower bound").arg(GroupedNumber(uint64_t(solved.BoundMedian)));
+        } else {
+            text = QString("median %1 (least %2, most %3)")
+                       .arg(Moves(solved.Median), GroupedNumber(uint64_t(solved.Least)),
+                            GroupedNumber(uint64_t(solved.Most)));
+            text += solved.Found < solved.Seeds ? QString(" for the %1 ways found;").arg(solved.Found) : QString(",");
+            text += QString(" %1 of %2 proved shortest").arg(solved.Proved).arg(solved.Seeds);
+            if (solved.Proved < solved.Found && solved.BoundMedian > 0)
+                text += QString("; at least %1 by the lower bound").arg(GroupedNumber(uint64_t(solved.BoundMedian)));
+        }
+        LabelScramble->setText(text);
+    } else if (s.Seeds == 0) {
         LabelScramble->setText(a.End == TSearchEnd::Cancelled ? "unknown" : "none: the board cannot be scrambled");
     } else {
         const QString none = a.Complete() ? "no way back" : "beyond the search";
         if (s.Least < 0) {
             LabelScramble->setText(QString("%1 for all %2 scrambles").arg(none).arg(s.Seeds));
         } else {
-            auto text = [&](int64_t m) { return m < 0 ? none : QString::number(m); };
+            auto text = [&](int64_t m) { return m < 0 ? none : GroupedNumber(uint64_t(m)); };
             LabelScramble->setText(QString("least %1, median %2, most %3 moves back (%4 scrambles)")
                                        .arg(text(s.Least), text(s.Median), text(s.Most))
                                        .arg(s.Seeds));
         }
     }
+    ShowChart(study);
+
     resultNote_ = a.Complete() ? QString()
                   : a.End == TSearchEnd::Cancelled
                       ? QString("The search was cancelled.")
                       : QString("The board has more positions than the search keeps (%1); what lies beyond is "
                                 "not known.")
-                            .arg(SearchLimit);
+                            .arg(GroupedNumber(SearchLimit));
     ShowState();
+}
+
+void TFormAnalysis::ShowChart(const TBoardStudy& study) {
+    const TAnalysis& a = study.Analysis;
+    if (study.Solved.Seeds > 0 && study.Solved.Found > 0) {
+        std::vector<uint64_t> counts;
+        for (int n : study.Solved.Lengths) {
+            if (n < 0) continue;
+            if (counts.size() <= size_t(n)) counts.resize(size_t(n) + 1);
+            ++counts[size_t(n)];
+        }
+        Chart->SetCounts(std::move(counts), "Scrambles by the moves of the way back found:", "scramble");
+    } else if (a.Layers.size() > 1 && a.End != TSearchEnd::Cancelled) {
+        Chart->SetCounts(a.Layers,
+                         a.Complete() ? QString("Positions by their distance from the solved board:")
+                                      : QString("Positions by their distance from the solved board, as far as searched:"),
+                         "position");
+    } else {
+        Chart->SetCounts({}, {}, {});
+    }
 }
 
 void TFormAnalysis::BoardShown() {
@@ -218,6 +275,7 @@ void TFormAnalysis::BoardShown() {
         stopped_ = true;
         for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
             l->clear();
+        Chart->SetCounts({}, {}, {});
         ProgressBar->setFormat("stopped");
     }
     stale_ = changed;
@@ -231,6 +289,7 @@ void TFormAnalysis::ShowState() {
     setWindowTitle(board_ ? QStringLiteral("Board Analysis \u2014 ") + name : QStringLiteral("Board Analysis"));
     for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
         l->setEnabled(!stale_);
+    Chart->setEnabled(!stale_);
     const bool searching = Searching();
     ButtonShow->setEnabled(result_ && !stale_ && !result_->Analysis.DeadEndExample.empty());
     ButtonCancel->setEnabled(searching);
@@ -245,8 +304,11 @@ void TFormAnalysis::ShowState() {
                (note.isEmpty() ? QString() : "\n" + note);
     }
     LabelNote->setText(note);
-    // The note grows and shrinks by a line or two.
-    adjustSize();
+    // Figures and the note wrap: the window keeps its width (at least a comfortable one) and takes
+    // the height the wrapped lines need, which adjustSize alone does not ask the labels for.
+    layout()->activate();
+    const int w = std::max({width(), minimumSizeHint().width(), 560});
+    resize(w, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : sizeHint().height());
 }
 
 void TFormAnalysis::ButtonCancelClick() {

@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace quindelo {
 
+class TDistanceChart;
+
 class TFormAnalysis : public TSmallDialog {
     Q_OBJECT
   public:
@@ -32,6 +34,8 @@ class TFormAnalysis : public TSmallDialog {
     QLabel* LabelLongest;
     QLabel* LabelScramble;
     QLabel* LabelNote;
+    // Positions at each distance from the solved board, or the solved scrambles' lengths.
+    TDistanceChart* Chart;
     QPushButton* ButtonShow;
     QPushButton* ButtonAgain;
     QPushButton* ButtonCancel;
@@ -71,8 +75,9 @@ class TFormAnalysis : public TSmallDialog {
 
   private:
     void Start();
-    void Progress(uint64_t positions);
+    void Progress(const TSearchProgress& p);
     void Done(const TBoardStudy& study);
+    void ShowChart(const TBoardStudy& study);
     // The board the author sees: during a test, with the pattern from before it.
     bool PlaysAsShown(const TBoardRecord& b) const;
     // Title, buttons and the note for what is shown now.

@@ -8,6 +8,7 @@
 #include "render/GraphicsPool.h"
 
 #include <QDialog>
+#include <QString>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -18,8 +19,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failures print texts as text, not as a list of 2-byte objects.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace quindelo::test {
 

@@ -4,6 +4,7 @@
 // they leave alone (the board file, the undo step, the menus).
 #include "editor_test_support.h"
 
+#include "editor/DistanceChart.h"
 #include "editor/UnitAnalysis.h"
 #include "editor/UnitMain.h"
 #include "engine/BoardStudy.h"
@@ -15,13 +16,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <thread>
 
 namespace quindelo {
@@ -144,12 +148,18 @@ TEST(BoardAnalysis, RoundTheBendIsSearchedCompletelyOffTheWindowsThread) {
     WaitFor([&] { return !a.Searching(); });
 
     ASSERT_NE(a.Result(), nullptr);
-    EXPECT_EQ(a.LabelPositions->text(), "1680, every one play reaches");
+    EXPECT_EQ(a.LabelPositions->text(), "1,680, every one play reaches");
     EXPECT_EQ(a.LabelDeadEnds->text(), "none: every position reached can get back");
     EXPECT_EQ(a.LabelLongest->text(), "9 moves");
     EXPECT_EQ(a.LabelScramble->text(), "least 1, median 4, most 9 moves back (100 scrambles)");
     EXPECT_FALSE(a.ButtonShow->isEnabled());
     EXPECT_FALSE(a.ButtonCancel->isEnabled());
+    // The chart: every position at its distance from the solved board, out to the longest.
+    ASSERT_TRUE(a.Chart->isVisibleTo(&a));
+    const std::vector<uint64_t>& layers = a.Chart->Counts();
+    ASSERT_EQ(layers.size(), 10u);
+    EXPECT_EQ(std::accumulate(layers.begin(), layers.end(), uint64_t(0)), 1680u);
+    EXPECT_EQ(a.Chart->BarText(0), "1 position at 0 moves");
 
     // Again on the same board: the result stands, no new search.
     const TBoardStudy* before = a.Result();
@@ -161,17 +171,47 @@ TEST(BoardAnalysis, RoundTheBendIsSearchedCompletelyOffTheWindowsThread) {
     e.ExpectUntouched(bytes, pattern);
 }
 
+TEST(BoardAnalysis, NumbersAreGroupedAsTheUsersLocaleGroupsThem) {
+    const QLocale saved;
+    const struct {
+        QLocale locale;
+        const char* million;
+        const char* text;
+    } cases[] = {
+        {QLocale::c(), "2,000,000", "none among 2,000,000 positions; 1,436,599 beyond, 12 moves"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2,000,000",
+         "none among 2,000,000 positions; 1,436,599 beyond, 12 moves"},
+        {QLocale(QLocale::German, QLocale::Germany), "2.000.000",
+         "none among 2.000.000 positions; 1.436.599 beyond, 12 moves"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(GroupedNumber(2000000), c.million) << c.locale.name().toStdString();
+        EXPECT_EQ(GroupDigits("none among 2000000 positions; 1436599 beyond, 12 moves"), c.text);
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST(BoardAnalysis, ACutSearchSaysWhatItCannotKnow) {
-    Editor e(*Sample("Classic 24"));
+    Editor e(*Sample("Round the Bend"));
     TFormAnalysis& a = e.Analysis();
-    a.SearchLimit = 2000;
+    a.SearchLimit = 1200; // of 1680
     e.Analyse();
-    EXPECT_EQ(a.LabelPositions->text(), "2000, where the search limit cut the search");
+    EXPECT_EQ(a.LabelPositions->text(), "1,200, where the search limit cut the search");
     EXPECT_EQ(a.LabelDeadEnds->text(), "none: every position reached can get back");
     EXPECT_EQ(a.LabelLongest->text(), "unknown: the search is not complete");
-    EXPECT_EQ(a.LabelScramble->text(), "beyond the search for all 100 scrambles");
+    // Beyond the search the scrambles are solved one by one: lengths of ways found, not "unknown".
+    const QRegularExpression solved(
+        R"(^median (\d+) moves \(least (\d+), most (\d+)\), (\d+) of 100 proved shortest(; at least \d+ by the lower bound)?$)");
+    EXPECT_TRUE(solved.match(a.LabelScramble->text()).hasMatch()) << a.LabelScramble->text().toStdString();
+    ASSERT_NE(a.Result(), nullptr);
+    EXPECT_EQ(a.Result()->Solved.Seeds, 100);
+    EXPECT_EQ(a.Result()->Solved.Found, 100);
+    const std::vector<uint64_t>& lengths = a.Chart->Counts();
+    EXPECT_EQ(std::accumulate(lengths.begin(), lengths.end(), uint64_t(0)), 100u) << "a bar per scramble length";
+    EXPECT_EQ(int(lengths.size()) - 1, a.Result()->Solved.Most);
     EXPECT_EQ(a.LabelNote->text(),
-              "The board has more positions than the search keeps (2000); what lies beyond is not known.");
+              "The board has more positions than the search keeps (1,200); what lies beyond is not known.");
 }
 
 TEST(BoardAnalysis, CancelStopsTheSearchAndCloseForgetsIt) {
@@ -215,13 +255,13 @@ TEST(BoardAnalysis, TheTitleNamesTheBoardAndAnotherBoardLeavesTheFiguresMarkedAs
     EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 Jump Gates");
     EXPECT_FALSE(a.Stale());
     EXPECT_FALSE(a.ButtonAgain->isEnabled());
-    const QString cut = "The board has more positions than the search keeps (2000); what lies beyond is not known.";
+    const QString cut = "The board has more positions than the search keeps (2,000); what lies beyond is not known.";
     EXPECT_EQ(a.LabelNote->text(), cut);
 
     e.Open(*Sample("Round the Bend"), "Round the Bend");
     EXPECT_TRUE(a.Stale());
     EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 Jump Gates");
-    EXPECT_EQ(a.LabelPositions->text(), "2000, where the search limit cut the search");
+    EXPECT_EQ(a.LabelPositions->text(), "2,000, where the search limit cut the search");
     for (const QLabel* l : {a.LabelPositions, a.LabelDeadEnds, a.LabelLongest, a.LabelScramble})
         EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
     EXPECT_EQ(a.LabelNote->text(),
@@ -233,7 +273,7 @@ TEST(BoardAnalysis, TheTitleNamesTheBoardAndAnotherBoardLeavesTheFiguresMarkedAs
     WaitFor([&] { return !a.Searching(); });
     EXPECT_FALSE(a.Stale());
     EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 Round the Bend");
-    EXPECT_EQ(a.LabelPositions->text(), "1680, every one play reaches");
+    EXPECT_EQ(a.LabelPositions->text(), "1,680, every one play reaches");
     EXPECT_TRUE(a.LabelPositions->isEnabled());
     EXPECT_EQ(a.LabelNote->text(), "");
     EXPECT_FALSE(a.ButtonAgain->isEnabled());
@@ -325,7 +365,7 @@ TEST(BoardAnalysis, ASearchForABoardNoLongerOnScreenStops) {
     ASSERT_TRUE(a.ButtonAgain->isEnabled());
     a.ButtonAgainClick();
     WaitFor([&] { return !a.Searching(); });
-    EXPECT_EQ(a.LabelPositions->text(), "1680, every one play reaches");
+    EXPECT_EQ(a.LabelPositions->text(), "1,680, every one play reaches");
     EXPECT_EQ(a.LabelNote->text(), "");
 }
 
@@ -335,8 +375,7 @@ TEST(BoardAnalysis, ShowStartsATestInTheDeadEnd) {
     const TPattern pattern = e.Board().Pattern;
     TFormAnalysis& a = e.Analysis();
     e.Analyse();
-    EXPECT_EQ(a.LabelDeadEnds->text(), "2 positions cannot get back to the pattern,\nthe nearest 1 move from the "
-                                       "pattern");
+    EXPECT_EQ(a.LabelDeadEnds->text(), "2 positions cannot get back to the pattern, the nearest 1 move from the pattern");
     EXPECT_EQ(a.LabelLongest->text(), "0 moves: only the pattern itself can get back; 2 positions cannot");
     ASSERT_TRUE(a.ButtonShow->isEnabled());
 
