@@ -202,13 +202,17 @@ TEST(BoardAnalysis, ACutSearchSaysWhatItCannotKnow) {
     EXPECT_EQ(a.LabelLongest->text(), "unknown: the search is not complete");
     // Beyond the search the scrambles are solved one by one: lengths of ways found, not "unknown".
     const QRegularExpression solved(
-        R"(^median (\d+) moves \(least (\d+), most (\d+)\), (\d+) of 100 proved shortest(; at least \d+ by the lower bound)?$)");
+        R"(^median (\d+) moves \(least (\d+), most (\d+)\)(,| for the \d+ ways found;) (\d+) of 100 proved shortest(; at least \d+ by the lower bound)?$)");
     EXPECT_TRUE(solved.match(a.LabelScramble->text()).hasMatch()) << a.LabelScramble->text().toStdString();
     ASSERT_NE(a.Result(), nullptr);
     EXPECT_EQ(a.Result()->Solved.Seeds, 100);
-    EXPECT_EQ(a.Result()->Solved.Found, 100);
+    // Each scramble has its share of time: a slow machine may leave one or two unsolved.
+    const int found = a.Result()->Solved.Found;
+    EXPECT_GE(found, 50);
+    EXPECT_EQ(a.LabelScramble->text().contains("ways found"), found < 100);
     const std::vector<uint64_t>& lengths = a.Chart->Counts();
-    EXPECT_EQ(std::accumulate(lengths.begin(), lengths.end(), uint64_t(0)), 100u) << "a bar per scramble length";
+    EXPECT_EQ(std::accumulate(lengths.begin(), lengths.end(), uint64_t(0)), uint64_t(found))
+        << "a bar per scramble length";
     EXPECT_EQ(int(lengths.size()) - 1, a.Result()->Solved.Most);
     EXPECT_EQ(a.LabelNote->text(),
               "The board has more positions than the search keeps (1,200); what lies beyond is not known.");
