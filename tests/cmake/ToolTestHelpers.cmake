@@ -10,6 +10,11 @@ endif()
 # the output var gets stdout and stderr.
 function(run expected outvar)
   execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # Under Wine a program now and then fails to start at all: exit 1 and not a word, where the
+  # tool itself always says why it fails. Such a run is made once more.
+  if(TOOL_EMULATOR AND NOT rc STREQUAL "${expected}" AND out STREQUAL "" AND err STREQUAL "")
+    execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  endif()
   if(NOT rc STREQUAL "${expected}")
     message(FATAL_ERROR "quindelo-board ${ARGN}: exit ${rc}, expected ${expected}\n${out}\n${err}")
   endif()
