@@ -2,6 +2,7 @@
 // The ways back of a complete analysis on boards with links, jump pairs and turns, counted whether
 // the analysis keeps the moves or plays them again, against a brute force; and the layers.
 #include "board_picture.h"
+#include "brute_force.h"
 #include "engine/Scramble.h"
 #include "engine/Solver.h"
 
@@ -21,57 +22,8 @@ using test::AddJump;
 using test::AddLink;
 using test::AddTurn;
 using test::BoardFromPicture;
-
-// Every position play reaches from the pattern by every MoveStep drag of every cell of the board,
-// breadth-first, with the moves back to the pattern counted backwards over the moves found.
-struct TBruteForce {
-    std::vector<TPattern> Positions;
-    std::vector<uint64_t> Layers;
-    std::vector<int> Back; // -1: no way back
-};
-
-TBruteForce Explore(TBoardRecord b) {
-    auto text = [](const TPattern& p) {
-        return std::string(reinterpret_cast<const char*>(&p.Tiles), sizeof p.Tiles) +
-               std::string(reinterpret_cast<const char*>(p.Links), sizeof p.Links);
-    };
-    TBruteForce f;
-    std::map<std::string, int> index{{text(b.Pattern), 0}};
-    std::vector<int> depth{0};
-    std::vector<std::vector<int>> into(1); // moves into each position
-    f.Positions.push_back(b.Pattern);
-    TEngine e;
-    e.Scrambling = true;
-    for (size_t i = 0; i < f.Positions.size(); ++i)
-        for (int x = 1; x <= b.Width; ++x)
-            for (int y = 1; y <= b.Height; ++y)
-                for (int d = DirLeft; d <= DirDown; ++d) {
-                    b.Pattern = f.Positions[i];
-                    for (int k = 0; k < b.MoveStep; ++k)
-                        e.MoveTile(b, x, y, d);
-                    const auto [it, added] = index.emplace(text(b.Pattern), int(f.Positions.size()));
-                    if (added) {
-                        f.Positions.push_back(b.Pattern);
-                        depth.push_back(depth[i] + 1);
-                        into.emplace_back();
-                    }
-                    if (it->second != int(i)) into[size_t(it->second)].push_back(int(i));
-                }
-    for (int d : depth) {
-        if (f.Layers.size() <= size_t(d)) f.Layers.resize(size_t(d) + 1);
-        ++f.Layers[size_t(d)];
-    }
-    f.Back.assign(f.Positions.size(), -1);
-    f.Back[0] = 0;
-    std::vector<int> queue{0};
-    for (size_t q = 0; q < queue.size(); ++q)
-        for (int from : into[size_t(queue[q])])
-            if (f.Back[size_t(from)] < 0) {
-                f.Back[size_t(from)] = f.Back[size_t(queue[q])] + 1;
-                queue.push_back(from);
-            }
-    return f;
-}
+using test::Explore;
+using test::TBruteForce;
 
 TEST(BoardAnalysis, CompleteAnalysesCountTheWaysBackWithOrWithoutTheMovesKept) {
     const auto sharedMouth = [](TBoardRecord& b) {

@@ -2,6 +2,7 @@
 // The position search: state spaces counted by hand and by brute force, dead ends, shortest ways
 // back that replay with MoveTile, and the limits.
 #include "board_picture.h"
+#include "brute_force.h"
 #include "engine/PlainSearch.h"
 #include "engine/Scramble.h"
 #include "engine/Solver.h"
@@ -20,6 +21,8 @@ using test::AddJump;
 using test::AddLink;
 using test::AddTurn;
 using test::BoardFromPicture;
+using test::Explore;
+using test::TBruteForce;
 using test::PatternPicture;
 
 TAnalysis Analyse(const TBoardRecord& b, uint64_t maxPositions = 100000) {
@@ -73,56 +76,6 @@ TEST(BoardAnalysis, CountsStateSpacesKnownByHand) {
 
 // Every position play reaches, found by brute force: every cell of the grid in every direction,
 // MoveStep calls each, positions compared with SamePattern's bytes.
-struct TBruteForce {
-    std::vector<TPattern> Positions;
-    std::vector<std::vector<int>> Next; // one entry per move, duplicates kept
-    std::vector<int> Back;              // moves back to the first position, -1 none
-    uint64_t Moves = 0;
-};
-
-std::string Compared(const TPattern& p) {
-    std::string s;
-    for (int x = 1; x <= kMaxWidth; ++x)
-        s.append(reinterpret_cast<const char*>(&p.Tiles.Bytes[x][1]), kMaxHeight);
-    return s.append(reinterpret_cast<const char*>(p.Links), sizeof p.Links);
-}
-
-TBruteForce Explore(TBoardRecord b) {
-    TBruteForce f;
-    std::map<std::string, int> index;
-    TEngine e;
-    e.Scrambling = true;
-    f.Positions.push_back(b.Pattern);
-    index[Compared(b.Pattern)] = 0;
-    for (size_t i = 0; i < f.Positions.size(); ++i) {
-        f.Next.emplace_back();
-        for (int x = 1; x <= kMaxWidth; ++x)
-            for (int y = 1; y <= kMaxHeight; ++y)
-                for (int d = DirLeft; d <= DirDown; ++d) {
-                    b.Pattern = f.Positions[i];
-                    for (int k = 0; k < b.MoveStep; ++k)
-                        e.MoveTile(b, x, y, d);
-                    if (SamePattern(b.Pattern, f.Positions[i])) continue;
-                    const auto [it, added] = index.emplace(Compared(b.Pattern), int(f.Positions.size()));
-                    if (added) f.Positions.push_back(b.Pattern);
-                    f.Next[i].push_back(it->second);
-                    ++f.Moves;
-                }
-    }
-    f.Back.assign(f.Positions.size(), -1);
-    f.Back[0] = 0;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t i = 0; i < f.Positions.size(); ++i)
-            for (int j : f.Next[i])
-                if (f.Back[j] >= 0 && (f.Back[i] < 0 || f.Back[j] + 1 < f.Back[i])) {
-                    f.Back[i] = f.Back[j] + 1;
-                    changed = true;
-                }
-    }
-    return f;
-}
-
 TEST(BoardAnalysis, AgreesWithBruteForceOnEveryElement) {
     struct Case {
         const char* name;
