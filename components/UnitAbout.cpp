@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnitAbout.h"
 
-#include "model/UnitOpen.h"
+#include "model/FileList.h"
 
 #include <QCoreApplication>
 #include <QDir>

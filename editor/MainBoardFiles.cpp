@@ -5,7 +5,7 @@
 
 #include "OpenAnyBoard.h"
 #include "RecentBoards.h"
-#include "model/UnitOpen.h"
+#include "model/FileList.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -15,6 +15,7 @@
 #include "components/UnitAbout.h"
 #include "engine/UnitSound.h"
 #include "model/UnitInfo.h"
+#include "model/FileList.h"
 #include "model/UnitOpen.h"
 #include "model/UnitOpenPat.h"
 #include "model/UnitSaveAs.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnitSound.h"
 
-#include "model/UnitOpen.h"
+#include "model/FileList.h"
 #include "platform/Sound.h"
 
 #include <QAbstractItemView>

@@ -1,34 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The Open dialog, and the file-list helpers the board and pattern file dialogs share.
+// The Open dialog, and opening a board file without it.
 #pragma once
 
 #include "editor/EditorHost.h"
 #include "editor/SmallDialog.h"
 #include "model/files.h"
 
-#include <QStringList>
-
 #include <string>
-#include <string_view>
 
 class QComboBox;
 class QPushButton;
 
 namespace quindelo {
-
-// Names of the folder's files matching `wildcard`, each without its last four characters.
-QStringList ListedNames(const fs::path& folder, std::string_view wildcard);
-// Replaces the combo box's list by `names`, sorted without regard to case (duplicates kept).
-void FillSortedList(QComboBox& combo, QStringList names);
-// The file `fileName` of `folder`, found whatever its case (data made on Windows); the exact
-// path when there is none yet.
-fs::path FolderFile(const fs::path& folder, const std::string& fileName);
-// The file dialogs' one look: a file box (editable where a name can be typed, never completing a
-// new name into an existing one) above the two buttons, right-aligned.
-QComboBox* NewFileCombo(QWidget* dialog, bool editable);
-void LayOutFileDialog(QWidget* dialog, QComboBox* combo, QPushButton* ok, QPushButton* cancel);
-// Creates the folder when it is missing; false, with the error reported, when that fails.
-bool EnsureFolder(IEditorHost& host, const fs::path& folder);
 
 class TFormOpen : public TSmallDialog {
     Q_OBJECT

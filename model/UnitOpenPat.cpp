@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnitOpenPat.h"
 
-#include "UnitOpen.h"
+#include "FileList.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

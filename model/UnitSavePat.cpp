@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnitSavePat.h"
 
-#include "UnitOpen.h"
+#include "FileList.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnitSkin.h"
 
-#include "model/UnitOpen.h"
+#include "model/FileList.h"
 #include "model/board.h"
 #include "model/files.h"
 
