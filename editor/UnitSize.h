@@ -5,7 +5,7 @@
 
 #include "EditorHost.h"
 #include "SmallDialog.h"
-#include "UnitStep.h"
+#include "UpDown.h"
 
 class QLabel;
 class QPushButton;

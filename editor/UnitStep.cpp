@@ -9,43 +9,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace quindelo {
 
 namespace {
 
 constexpr int kMinStep = 1, kMaxStep = 13;
 
-QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
-
-TUpDown::TUpDown(int min, int max, QWidget* parent)
-    : QWidget(parent), ButtonUp(ArrowButton(Qt::UpArrow, this)), ButtonDown(ArrowButton(Qt::DownArrow, this)),
-      min_(min), max_(std::max(min, max)), position_(min) {
-    ButtonUp->setObjectName("ButtonUp");
-    ButtonDown->setObjectName("ButtonDown");
-    connect(ButtonUp, &QToolButton::clicked, this, [this] { Q_EMIT clicked(true); });
-    connect(ButtonDown, &QToolButton::clicked, this, [this] { Q_EMIT clicked(false); });
-}
-
-void TUpDown::SetPosition(int position) {
-    position_ = std::clamp(position, min_, max_);
-}
-
-void TUpDown::resizeEvent(QResizeEvent* event) {
-    const int upper = height() / 2;
-    ButtonUp->setGeometry(0, 0, width(), upper);
-    ButtonDown->setGeometry(0, upper, width(), height() - upper);
-    QWidget::resizeEvent(event);
-}
 
 QString StepText(int step) {
     return step == 1 ? QStringLiteral("1 Tile") : QStringLiteral("%1 Tiles").arg(step);
