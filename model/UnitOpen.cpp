@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "UnitOpen.h"
 
-#include "FileList.h"
 #include "check.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cctype>
@@ -14,29 +12,9 @@
 
 namespace quindelo {
 
-TFormOpen::TFormOpen(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Open board .."), host_(host) {
-    ComboFile = NewFileCombo(this, false);
-    ButtonOpen = new QPushButton("&Open", this);
-    ButtonCancel = new QPushButton("&Cancel", this);
-    LayOutFileDialog(this, ComboFile, ButtonOpen, ButtonCancel);
-
-    connect(ComboFile, &QComboBox::currentIndexChanged, this, [this] { ComboFileChange(); });
-    connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
-    ButtonOpen->setEnabled(false);
-    WatchKeys();
-}
-
-void TFormOpen::Activate() {
-    FillSortedList(*ComboFile, ListedNames(host_.State().BoardsFolder(), "*.BRD"));
-    ComboFile->setCurrentIndex(-1); // nothing chosen yet
-    ButtonOpen->setEnabled(false);
-    ComboFile->setFocus();
-}
-
-void TFormOpen::ComboFileChange() {
-    ButtonOpen->setEnabled(!ComboFile->currentText().isEmpty());
-}
+TFormOpen::TFormOpen(IEditorHost& host)
+    : TFileDialog(host, "Open board ..", "&Open", &TEditorState::BoardsFolder, ".BRD", false, false),
+      ButtonOpen(verbButton_) {}
 
 void TFormOpen::ButtonOpenClick() {
     if (host_.State().BoardModified) {
@@ -54,20 +32,8 @@ void TFormOpen::ButtonOpenClick() {
     if (OpenBoardFile(ComboFile->currentText().toStdString())) accept();
 }
 
-void TFormOpen::ButtonCancelClick() {
-    reject();
-}
-
-void TFormOpen::EnterPressed() {
-    if (ButtonOpen->isEnabled()) ButtonOpenClick();
-}
-
-void TFormOpen::EscapePressed() {
-    ButtonCancelClick();
-}
-
 bool TFormOpen::OpenBoardFile(const std::string& name) {
-    return Load(FolderFile(host_.State().BoardsFolder(), name + ".BRD"), name);
+    return Load(FileNamed(name), name);
 }
 
 bool TFormOpen::OpenBoardPath(const fs::path& file) {

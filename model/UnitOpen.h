@@ -2,32 +2,25 @@
 // The Open dialog, and opening a board file without it.
 #pragma once
 
-#include "editor/EditorHost.h"
-#include "editor/SmallDialog.h"
+#include "model/FileDialog.h"
 #include "model/files.h"
 
 #include <string>
 
-class QComboBox;
 class QPushButton;
 
 namespace quindelo {
 
-class TFormOpen : public TSmallDialog {
+// Lists the boards of the Boards folder when shown.
+class TFormOpen : public TFileDialog {
     Q_OBJECT
   public:
     explicit TFormOpen(IEditorHost& host);
 
-    QComboBox* ComboFile;
     QPushButton* ButtonOpen;
-    QPushButton* ButtonCancel;
 
-    // Lists the boards, disables ButtonOpen and focuses the list.
-    void Activate() override;
-    void ComboFileChange();
     // Asks to save a modified board first, then opens the chosen board and closes the dialog.
     void ButtonOpenClick();
-    void ButtonCancelClick();
 
     // Opens Boards/name.BRD without any question; true when the board was replaced. A file that
     // cannot be read, or whose board size is out of range, is reported and the board stays.
@@ -39,13 +32,10 @@ class TFormOpen : public TSmallDialog {
     bool OpenBoardPath(const fs::path& file);
 
   protected:
-    void EnterPressed() override;
-    void EscapePressed() override;
+    void VerbClick() override { ButtonOpenClick(); }
 
   private:
     bool Load(const fs::path& file, const std::string& name);
-
-    IEditorHost& host_;
 };
 
 } // namespace quindelo

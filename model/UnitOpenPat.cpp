@@ -1,48 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "UnitOpenPat.h"
 
-#include "FileList.h"
-
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace quindelo {
 
 TFormOpenPat::TFormOpenPat(IEditorHost& host)
-    : TSmallDialog(host.MainWindow(), "Open pattern .."), host_(host) {
-    ComboFile = NewFileCombo(this, false);
-    ButtonOpen = new QPushButton("&Open", this);
-    ButtonCancel = new QPushButton("&Cancel", this);
-    LayOutFileDialog(this, ComboFile, ButtonOpen, ButtonCancel);
-
-    connect(ComboFile, &QComboBox::currentIndexChanged, this, [this] { ComboFileChange(); });
-    connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
-    ButtonOpen->setEnabled(false);
-    WatchKeys();
-}
-
-void TFormOpenPat::Activate() {
-    ComboFile->clear();
-    const fs::path folder = host_.State().PatternsFolder();
-    if (EnsureFolder(host_, folder)) FillSortedList(*ComboFile, ListedNames(folder, "*.PAT"));
-    ComboFile->setCurrentIndex(-1);
-    ButtonOpen->setEnabled(false);
-    ComboFile->setFocus();
-}
-
-void TFormOpenPat::ComboFileChange() {
-    ButtonOpen->setEnabled(!ComboFile->currentText().isEmpty());
-}
+    : TFileDialog(host, "Open pattern ..", "&Open", &TEditorState::PatternsFolder, ".PAT", false, true),
+      ButtonOpen(verbButton_) {}
 
 void TFormOpenPat::ButtonOpenClick() {
     TEditorState& state = host_.State();
     TPattern scratch;
     try {
-        ReadPatternFile(FolderFile(state.PatternsFolder(), ComboFile->currentText().toStdString() + ".PAT"),
-                        scratch);
+        ReadPatternFile(FileNamed(ComboFile->currentText().toStdString()), scratch);
     } catch (const FileError& e) {
         host_.Prompts().Error(QString::fromStdString(e.what()));
         return;
@@ -52,18 +23,6 @@ void TFormOpenPat::ButtonOpenClick() {
     state.CurrentBoard.Pattern = scratch;
     host_.DrawBoard(true);
     accept();
-}
-
-void TFormOpenPat::ButtonCancelClick() {
-    reject();
-}
-
-void TFormOpenPat::EnterPressed() {
-    if (ButtonOpen->isEnabled()) ButtonOpenClick();
-}
-
-void TFormOpenPat::EscapePressed() {
-    ButtonCancelClick();
 }
 
 } // namespace quindelo

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "editor/EditorHost.h"
-#include "editor/SmallDialog.h"
+#include "model/FileDialog.h"
 
 #include <string>
 
-class QComboBox;
 class QPushButton;
 
 namespace quindelo {
@@ -18,31 +17,27 @@ namespace quindelo {
 // modified flag stay as they were. The Boards folder is never created here.
 bool WriteCurrentBoard(IEditorHost& host, const std::string& name);
 
-class TFormSaveAs : public TSmallDialog {
+class TFormSaveAs : public TFileDialog {
     Q_OBJECT
   public:
     explicit TFormSaveAs(IEditorHost& host);
 
-    QComboBox* ComboFile;
     QPushButton* ButtonSave;
-    QPushButton* ButtonCancel;
 
-    // Lists the boards, shows the board's name and focuses the combo box.
+    // Lists the boards, shows the board's name and focuses the combo box. ComboFileChange
+    // follows every change of the text and every choice from the list.
     void Activate() override;
-    // Every change of the text and every choice from the list.
-    void ComboFileChange();
+    // Writes the board under the name in the box, after asking before an existing file is
+    // overwritten, and closes the dialog.
     void ButtonSaveClick();
-    void ButtonCancelClick();
 
     // Whether the board was written since the dialog was last shown.
     bool Saved() const { return saved_; }
 
   protected:
-    void EnterPressed() override;
-    void EscapePressed() override;
+    void VerbClick() override { ButtonSaveClick(); }
 
   private:
-    IEditorHost& host_;
     bool saved_ = false;
 };
 

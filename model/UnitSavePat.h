@@ -2,40 +2,32 @@
 // The Save Pattern dialog: writes the tiles and links of the board on screen to a pattern file.
 #pragma once
 
-#include "editor/EditorHost.h"
-#include "editor/SmallDialog.h"
+#include "model/FileDialog.h"
 
-class QComboBox;
 class QPushButton;
 
 namespace quindelo {
 
-class TFormSavePat : public TSmallDialog {
+// Creates the Patterns folder when missing and lists the patterns when shown.
+class TFormSavePat : public TFileDialog {
     Q_OBJECT
   public:
     explicit TFormSavePat(IEditorHost& host);
 
-    QComboBox* ComboFile;
     QPushButton* ButtonOpen; // captioned "&Save"
-    QPushButton* ButtonCancel;
 
-    // Creates the Patterns folder when missing, lists the patterns, disables ButtonOpen.
-    void Activate() override;
     // Every key pressed in the combo box, before the key takes effect: the button follows the
     // text as it was, so a name's first character is not yet counted.
     void ComboFileKeyPress();
     // A choice from the list.
     void ComboFileClick();
+    // Writes the board's pattern under the name in the box, after asking before an existing
+    // file is overwritten, and closes the dialog.
     void ButtonOpenClick();
-    void ButtonCancelClick();
 
   protected:
-    void EnterPressed() override;
-    void EscapePressed() override;
+    void VerbClick() override { ButtonOpenClick(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    IEditorHost& host_;
 };
 
 } // namespace quindelo
