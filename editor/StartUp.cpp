@@ -4,8 +4,8 @@
 #include "DamagedBoards.h"
 #include "platform/Settings.h"
 #include "render/AppFolders.h"
+#include "render/assets/assets.h"
 #include "resources/Cursors.h"
-#include "tools/make-assets/assets.h"
 
 #include <QPixmap>
 #include <QSettings>

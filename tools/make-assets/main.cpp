@@ -7,11 +7,11 @@
 // --data copies the files of DIR (the help page) into APPFOLDER; --resources writes the cursors,
 // tool-button images, About picture and icon as PNG files; --preview writes every picture
 // enlarged three times, for looking at them.
-#include "assets.h"
 #include "samples.h"
 
 #include "model/check.h"
 #include "model/files.h"
+#include "render/assets/assets.h"
 
 #ifdef QUINDELO_HAVE_BMP_TO_JPEG
 #include "components/BmpToJpg.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// make-assets: draws the default graphics, cursors, icons and sounds of the editor.
+// The built-in graphics: draws the default graphics, cursors, icons and sounds of the editor.
 #pragma once
 
 #include <QColor>
