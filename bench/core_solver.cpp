@@ -2,8 +2,9 @@
 // The position search: positions expanded and successors generated a second beside the MoveTile
 // calls the search makes in the same run, the same calls made bare, bytes per stored position,
 // and the analysis of every sample board.
+#include "engine/PositionSet.h"
 #include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/Search.h"
 #include "engine/UnitEngine.h"
 #include "model/elements.h"
 #include "tools/make-assets/samples.h"

@@ -3,8 +3,9 @@
 // length against the published mean distance of 32.04 whole-line moves, seconds per position,
 // memory, mean lower bound), the 3 x 3 puzzle, the shortest ways of --optimal, and the sample
 // boards' scrambles against the lengths found before the depth-first search and the shortening.
+#include "engine/PositionSet.h"
 #include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/Search.h"
 #include "model/elements.h"
 #include "tools/make-assets/samples.h"
 

@@ -5,7 +5,7 @@
 // thread (every call plays on engines and boards of its own).
 #pragma once
 
-#include "Solver.h"
+#include "Search.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the searches of Solver.h share: the guard on limits, the explorer that plays the moves of a
+// What the searches of Search.h share: the guard on limits, the explorer that plays the moves of a
 // position, and the packing of a parent and a move into a position's data. Private to the engine.
 #pragma once
 
-#include "Solver.h"
+#include "PositionSet.h"
+#include "Search.h"
 
 #include "Scramble.h"
 #include "model/elements.h"

@@ -4,7 +4,7 @@
 #include "board_picture.h"
 #include "brute_force.h"
 #include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/Search.h"
 
 #include <gtest/gtest.h>
 

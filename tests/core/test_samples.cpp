@@ -4,7 +4,7 @@
 #include "tools/make-assets/samples.h"
 
 #include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/Search.h"
 #include "model/check.h"
 
 #include <gtest/gtest.h>

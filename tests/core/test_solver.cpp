@@ -4,8 +4,9 @@
 #include "board_picture.h"
 #include "brute_force.h"
 #include "engine/PlainSearch.h"
+#include "engine/PositionSet.h"
 #include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/Search.h"
 
 #include <gtest/gtest.h>
 

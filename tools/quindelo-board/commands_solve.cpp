@@ -3,8 +3,9 @@
 #include "tool.h"
 
 #include "engine/BoardStudy.h"
+#include "engine/PositionSet.h"
 #include "engine/Scramble.h"
-#include "engine/Solver.h"
+#include "engine/Search.h"
 
 #include <charconv>
 #include <cstdio>
