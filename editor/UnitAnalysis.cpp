@@ -2,6 +2,7 @@
 #include "UnitAnalysis.h"
 
 #include "DistanceChart.h"
+#include "engine/AnalysisText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,14 +29,6 @@ bool SamePlay(const TBoardRecord& a, const TBoardRecord& b, const TPattern& bPat
     static_assert(offsetof(TBoardRecord, Pattern) + sizeof(TPattern) == offsetof(TBoardRecord, TextLayer));
     return same(0, offsetof(TBoardRecord, Pattern)) && std::memcmp(&a.Pattern, &bPattern, sizeof(TPattern)) == 0 &&
            same(offsetof(TBoardRecord, Jumps), offsetof(TBoardRecord, MainRanks)) && a.MoveStep == b.MoveStep;
-}
-
-QString Moves(int64_t n) {
-    return n == 1 ? QStringLiteral("1 move") : QStringLiteral("%1 moves").arg(GroupedNumber(uint64_t(n)));
-}
-
-QString Positions(int64_t n) {
-    return n == 1 ? QStringLiteral("1 position") : QStringLiteral("%1 positions").arg(GroupedNumber(uint64_t(n)));
 }
 
 QLabel* ValueLabel(const char* name, QWidget* parent) {
@@ -173,64 +166,12 @@ void TFormAnalysis::Done(const TBoardStudy& study) {
     ProgressBar->setValue(1);
     ProgressBar->setFormat(a.Complete() ? "complete" : a.End == TSearchEnd::Cancelled ? "cancelled" : "cut");
 
-    const QString n = GroupedNumber(a.Positions);
-    switch (a.End) {
-    case TSearchEnd::Complete: LabelPositions->setText(n + ", every one play reaches"); break;
-    case TSearchEnd::Cancelled: LabelPositions->setText(n + " before the search was cancelled"); break;
-    default: LabelPositions->setText(n + ", where the search limit cut the search"); break;
-    }
-
-    QString dead;
-    if (a.DeadEnds < 0) {
-        dead = a.End == TSearchEnd::Cancelled
-                   ? "unknown"
-                   : "unknown: some moves cannot be undone, and the search could not follow them all back";
-    } else if (a.DeadEnds == 0 && a.Undecided == 0) {
-        dead = "none: every position reached can get back";
-    } else {
-        // A cut search says what it looked at, so that "none" is not read as "none at all".
-        dead = a.DeadEnds == 0 ? QString("none among %1 positions searched").arg(n)
-                               : Positions(a.DeadEnds) + " cannot get back to the pattern";
-        if (!a.DeadEndExample.empty()) dead += ", the nearest " + Moves(a.DeadEndSteps) + " from the pattern";
-        if (a.Undecided > 0)
-            dead += QString("; %1 reach the solved board only through positions beyond the limit")
-                        .arg(GroupedNumber(uint64_t(a.Undecided)));
-    }
-    LabelDeadEnds->setText(dead);
-    LabelLongest->setText(GroupDigits(QString::fromStdString(LongestWayBackText(a))));
-
-    const TScrambleDistances& s = study.Scramble;
-    const TScrambleSolves& solved = study.Solved;
-    if (solved.Seeds > 0) {
-        // The search could not tell: the scrambles were solved one by one instead.
-        QString text;
-        if (solved.Found == 0) {
-            text = QString("no way back found for any of %1 scrambles").arg(solved.Seeds);
-            if (solved.BoundMedian > 0)
-                text += QString("; at least %1 by the lower bound").arg(GroupedNumber(uint64_t(solved.BoundMedian)));
-        } else {
-            text = QString("median %1 (least %2, most %3)")
-                       .arg(Moves(solved.Median), GroupedNumber(uint64_t(solved.Least)),
-                            GroupedNumber(uint64_t(solved.Most)));
-            text += solved.Found < solved.Seeds ? QString(" for the %1 ways found;").arg(solved.Found) : QString(",");
-            text += QString(" %1 of %2 proved shortest").arg(solved.Proved).arg(solved.Seeds);
-            if (solved.Proved < solved.Found && solved.BoundMedian > 0)
-                text += QString("; at least %1 by the lower bound").arg(GroupedNumber(uint64_t(solved.BoundMedian)));
-        }
-        LabelScramble->setText(text);
-    } else if (s.Seeds == 0) {
-        LabelScramble->setText(a.End == TSearchEnd::Cancelled ? "unknown" : "none: the board cannot be scrambled");
-    } else {
-        const QString none = a.Complete() ? "no way back" : "beyond the search";
-        if (s.Least < 0) {
-            LabelScramble->setText(QString("%1 for all %2 scrambles").arg(none).arg(s.Seeds));
-        } else {
-            auto text = [&](int64_t m) { return m < 0 ? none : GroupedNumber(uint64_t(m)); };
-            LabelScramble->setText(QString("least %1, median %2, most %3 moves back (%4 scrambles)")
-                                       .arg(text(s.Least), text(s.Median), text(s.Most))
-                                       .arg(s.Seeds));
-        }
-    }
+    const TStudyText text = StudyText(study, TStudyWording::Window,
+                                      [](uint64_t n) { return GroupedNumber(n).toStdString(); });
+    LabelPositions->setText(QString::fromStdString(text.Positions));
+    LabelDeadEnds->setText(QString::fromStdString(text.DeadEnds));
+    LabelLongest->setText(QString::fromStdString(text.Longest));
+    LabelScramble->setText(QString::fromStdString(text.Scramble));
     ShowChart(study);
 
     resultNote_ = a.Complete() ? QString()

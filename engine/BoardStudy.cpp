@@ -16,10 +16,6 @@ namespace quindelo {
 
 namespace {
 
-std::string Count(int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::unique_ptr<TEngine> QuietEngine() {
     auto e = std::make_unique<TEngine>();
     e->Scrambling = true;
@@ -160,18 +156,6 @@ TBoardStudy StudyBoard(const TBoardRecord& b, const TSearchLimits& limits) {
         engine->MoveTile(*board, m.X, m.Y, m.D);
     s.DeadEnd = board->Pattern;
     return s;
-}
-
-std::string LongestWayBackText(const TAnalysis& a) {
-    if (a.Diameter < 0) return "unknown: the search is not complete";
-    const std::string longest = Count(a.Diameter, "move", "moves");
-    if (a.DeadEnds <= 0) return longest;
-    // Dead ends have no way back, so the figure is of the others alone; where only the pattern
-    // itself gets back it is 0, which must not read as an easy board.
-    const std::string dead = "; " + Count(a.DeadEnds, "position", "positions") + " cannot";
-    const uint64_t back = a.Positions - uint64_t(a.DeadEnds);
-    if (back <= 1) return longest + ": only the pattern itself can get back" + dead;
-    return longest + " for the " + std::to_string(back) + " positions that can get back" + dead;
 }
 
 TStepsBack FindStepsBack(const TBoardRecord& b, const TPattern& from, const TSearchLimits& limits) {

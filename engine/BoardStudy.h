@@ -8,7 +8,6 @@
 #include "Search.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace quindelo {
@@ -38,10 +37,6 @@ struct TBoardStudy {
 // search within limits.MaxPositions. Progress reports them with TSearchProgress::ScramblesSolved
 // 0..100 on the calling thread; Cancel stops them as soon as the searches under way notice it.
 TBoardStudy StudyBoard(const TBoardRecord& b, const TSearchLimits& limits);
-
-// The longest way back in words, as the window and the tool show it: "9 moves"; on a board with
-// dead ends it is the longest of the positions that can get back, and says how many cannot.
-std::string LongestWayBackText(const TAnalysis& a);
 
 struct TStepsBack {
     TSearchEnd End = TSearchEnd::Complete; // Complete: Found is final

@@ -3,6 +3,7 @@
 // the scrambles, the position of the dead-end example, and ways back as drag steps that replay
 // onto the board's pattern.
 #include "board_picture.h"
+#include "engine/AnalysisText.h"
 #include "engine/BoardStudy.h"
 #include "engine/Scramble.h"
 #include "tools/make-assets/samples.h"
@@ -178,6 +179,74 @@ TEST(BoardStudy, TheLongestWayBackSaysWhatItCoversWhenThereAreDeadEnds) {
         limits.MaxPositions = c.maxPositions;
         limits.MaxKeptMoves = c.maxKeptMoves;
         EXPECT_EQ(LongestWayBackText(StudyBoard(*b, limits).Analysis), c.text);
+    }
+}
+
+// The branches the window and tool tests do not reach, in both wordings; numbers go through the
+// formatter the caller passes.
+TEST(BoardStudy, StudiesInWordsForTheWindowAndTheCommandLine) {
+    const TNumberText grouped = [](uint64_t n) {
+        const std::string digits = std::to_string(n);
+        std::string s;
+        for (size_t i = 0; i < digits.size(); ++i)
+            s += (i && (digits.size() - i) % 3 == 0 ? "," : "") + digits.substr(i, 1);
+        return s;
+    };
+    auto cancelled = [](TBoardStudy& s) {
+        s.Analysis.End = TSearchEnd::Cancelled;
+        s.Analysis.DeadEnds = -1;
+    };
+    auto deadEnds = [](TBoardStudy& s) {
+        s.Analysis.End = TSearchEnd::PositionLimit;
+        s.Analysis.DeadEnds = 1234;
+        s.Analysis.Undecided = 1436599;
+        s.Analysis.DeadEndExample = {{2, 2, 1}};
+        s.Analysis.DeadEndSteps = 1;
+        s.Scramble = {100, -1, -1, -1};
+    };
+    auto unsolved = [](TBoardStudy& s) {
+        s.Analysis.End = TSearchEnd::PositionLimit;
+        s.Scramble = {100, -1, -1, -1};
+        s.Solved.Seeds = 100;
+        s.Solved.BoundMedian = 1100;
+    };
+    auto noWayBack = [](TBoardStudy& s) { s.Scramble = {100, -1, -1, -1}; };
+    const struct {
+        std::function<void(TBoardStudy&)> study;
+        TStudyWording wording;
+        const char *deadEnds, *deadEndWay, *caption, *scramble;
+    } cases[] = {
+        {cancelled, TStudyWording::Window, "unknown", "", "Scramble distance", "unknown"},
+        {deadEnds, TStudyWording::Window,
+         "1,234 positions cannot get back to the pattern, the nearest 1 move from the pattern; 1,436,599 reach the "
+         "solved board only through positions beyond the limit",
+         "", "Scramble distance", "beyond the search for all 100 scrambles"},
+        {deadEnds, TStudyWording::CommandLine,
+         "1,234 positions cannot get back to the solved one; 1,436,599 reach the solved board only through "
+         "positions beyond the limit",
+         "A way from the solved position into one (1 move):", "Scramble distance over 100 seeds",
+         "min beyond the search, median beyond the search, max beyond the search"},
+        {unsolved, TStudyWording::Window, "none: every position reached can get back", "", "Scramble distance",
+         "no way back found for any of 100 scrambles; at least 1,100 by the lower bound"},
+        {unsolved, TStudyWording::CommandLine, "none, every position reached can get back to the solved one", "",
+         "Scramble distance over 100 seeds, by solving", "no way back found; at least 1,100 by the lower bound"},
+        {noWayBack, TStudyWording::Window, "none: every position reached can get back", "", "Scramble distance",
+         "no way back for all 100 scrambles"},
+        {nullptr, TStudyWording::Window, "none: every position reached can get back", "", "Scramble distance",
+         "none: the board cannot be scrambled"},
+        {nullptr, TStudyWording::CommandLine, "none, every position reached can get back to the solved one", "",
+         "Scramble distance", "none, the board cannot be scrambled"},
+    };
+    for (const auto& c : cases) {
+        TBoardStudy s;
+        s.Analysis.Positions = 2000000;
+        if (c.study) c.study(s);
+        const TStudyText t = StudyText(s, c.wording, grouped);
+        SCOPED_TRACE(t.Positions);
+        EXPECT_EQ(t.DeadEnds, c.deadEnds);
+        EXPECT_EQ(t.DeadEndWay, c.deadEndWay);
+        EXPECT_EQ(t.ScrambleCaption, c.caption);
+        EXPECT_EQ(t.Scramble, c.scramble);
     }
 }
 

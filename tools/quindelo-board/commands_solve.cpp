@@ -2,6 +2,7 @@
 // Commands that search the positions of a board: analyse, solve.
 #include "tool.h"
 
+#include "engine/AnalysisText.h"
 #include "engine/BoardStudy.h"
 #include "engine/PositionSet.h"
 #include "engine/Scramble.h"
@@ -68,19 +69,6 @@ std::string ScrambleSolvesJson(const TScrambleSolves& s) {
            "}";
 }
 
-std::string ScrambleSolvesText(const TScrambleSolves& s) {
-    std::string text = "Scramble distance over " + std::to_string(s.Seeds) + " seeds, by solving: ";
-    if (s.Found == 0) {
-        text += "no way back found";
-    } else {
-        text += "min " + std::to_string(s.Least) + ", median " + std::to_string(s.Median) + ", max " +
-                std::to_string(s.Most) + " moves";
-        if (s.Found < s.Seeds) text += " for the " + std::to_string(s.Found) + " ways found";
-        text += "; " + std::to_string(s.Proved) + " of " + std::to_string(s.Seeds) + " proved shortest";
-    }
-    return text + "; at least " + std::to_string(s.BoundMedian) + " by the lower bound";
-}
-
 } // namespace
 
 int RunAnalyse(const Args& args) {
@@ -113,49 +101,23 @@ int RunAnalyse(const Args& args) {
         return a.Complete() ? 0 : 3;
     }
 
+    const TStudyText text = StudyText(study, TStudyWording::CommandLine, PlainNumber);
     std::ostringstream out;
-    out << "Positions: " << a.Positions
-        << (a.Complete() ? ", every one play reaches" : ", where the search limit cut the search") << "\n";
+    out << "Positions: " << text.Positions << "\n";
     out << "Moves per position: " << perText << "\n";
-    if (a.DeadEnds < 0) {
-        out << "Dead ends: unknown: some moves cannot be undone, and the search could not follow them all "
-               "back\n";
-    } else if (a.DeadEnds == 0 && a.Undecided == 0) {
-        out << "Dead ends: none, every position reached can get back to the solved one\n";
-    } else {
-        if (a.DeadEnds == 0) {
-            out << "Dead ends: none among " << a.Positions << " positions searched";
-        } else {
-            out << "Dead ends: " << a.DeadEnds << " position" << (a.DeadEnds == 1 ? "" : "s")
-                << " cannot get back to the solved one";
-        }
-        if (a.Undecided > 0)
-            out << "; " << a.Undecided << " reach the solved board only through positions beyond the limit";
+    out << "Dead ends: " << text.DeadEnds << "\n";
+    if (!text.DeadEndWay.empty()) {
+        out << text.DeadEndWay;
+        for (const TSearchMove& m : a.DeadEndExample)
+            out << " " << MoveText(m);
         out << "\n";
-        if (!a.DeadEndExample.empty()) {
-            out << "A way from the solved position into one (" << a.DeadEndSteps << " move"
-                << (a.DeadEndSteps == 1 ? "" : "s") << "):";
-            for (const TSearchMove& m : a.DeadEndExample)
-                out << " " << MoveText(m);
-            out << "\n";
-        }
     }
-    out << "Longest way back: " << LongestWayBackText(a) << "\n";
+    out << "Longest way back: " << text.Longest << "\n";
     out << "Positions by distance from the solved board:";
     for (uint64_t n : a.Layers)
         out << " " << n;
     out << "\n";
-    if (study.Solved.Seeds > 0) {
-        out << ScrambleSolvesText(study.Solved) << "\n";
-    } else if (sd.Seeds == 0) {
-        out << "Scramble distance: none, the board cannot be scrambled\n";
-    } else {
-        // Past the cut, or on a complete search no way back at all.
-        const std::string none = a.Complete() ? "no way back" : "beyond the search";
-        auto text = [&](int64_t n) { return n < 0 ? none : std::to_string(n); };
-        out << "Scramble distance over " << sd.Seeds << " seeds: min " << text(low) << ", median "
-            << text(median) << ", max " << text(high) << "\n";
-    }
+    out << text.ScrambleCaption << ": " << text.Scramble << "\n";
     std::cout << out.str();
     // What was found is printed all the same; the status tells a script the limit cut it.
     return a.Complete() ? 0 : 3;
