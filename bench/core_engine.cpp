@@ -114,7 +114,6 @@ std::unique_ptr<TBoardRecord> FullBoard() {
 void BM_CanScramble_Full(benchmark::State& state) {
     auto b = FullBoard();
     TEngine e;
-    e.Scrambling = true;
     for (auto _ : state)
         benchmark::DoNotOptimize(CanScramble(e, *b));
 }
@@ -124,7 +123,6 @@ void BM_Scramble_Full(benchmark::State& state) {
     auto b = FullBoard();
     const TPattern start = b->Pattern;
     TEngine e;
-    e.Scrambling = true;
     std::mt19937 rng(1);
     for (auto _ : state) {
         b->Pattern = start;

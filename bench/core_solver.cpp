@@ -79,7 +79,6 @@ std::unique_ptr<TBoardRecord> LinkedSunset() {
 template <class MakeBoard> void BM_SameCallsBare(benchmark::State& state, MakeBoard make) {
     auto b = make();
     TEngine e;
-    e.Scrambling = true;
     // The positions in the search's order: a breadth-first walk over the same moves.
     std::vector<TPattern> positions{b->Pattern};
     {
@@ -189,7 +188,6 @@ void BM_WayBackSample(benchmark::State& state) {
         for (uint32_t seed = 1; seed <= 20; ++seed) {
             auto scrambled = std::make_unique<TBoardRecord>(*b);
             TEngine engine;
-            engine.Scrambling = true;
             std::mt19937 rng(seed);
             Scramble(engine, *scrambled, rng);
             TSearchLimits limits;

@@ -2,6 +2,7 @@
 #include "Pens.h"
 
 #include "Hints.h"
+#include "MoveMarks.h"
 #include "Stroke.h"
 #include "model/edits.h"
 #include "model/elements.h"
@@ -220,7 +221,7 @@ void TJumpPen::Hover(int x, int y, int ox, int oy) {
     const TBoardRecord& b = Board();
     if (State().JumpStage != 1 || IsOpen(b, x, y)) return;
     host_.DrawBoard(false);
-    IEngineHost& marks = host_.Marks();
+    TMoveMarks& marks = host_.Marks();
     marks.RedrawJumpsAndTurns();
     const int s = HitFace(ox, oy);
     if (s == 0 || !JumpEndAt(b, x, y, s)) return;
@@ -266,7 +267,7 @@ void TTurnPen::Hover(int x, int y, int ox, int oy) {
     const TBoardRecord& b = Board();
     if (IsOpen(b, x, y)) return;
     host_.DrawBoard(false);
-    IEngineHost& marks = host_.Marks();
+    TMoveMarks& marks = host_.Marks();
     marks.RedrawJumpsAndTurns();
     const int c = HitCorner(ox, oy);
     if (c != 0 && TurnAt(b, x, y, c)) marks.DrawTurnMark(x, y, c, 2);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestPlay.h"
 
+#include "MoveMarks.h"
 #include "engine/Scramble.h"
 
 #include <QAction>
@@ -72,12 +73,10 @@ void TTestPlay::Start(const TPattern* at) {
     st.DragActive = false;
     // The move sound of this test: the configured file, when it exists.
     TEngine& e = st.Engine;
-    e.MoveSoundPath.clear();
+    TMoveMarks& marks = host_.Marks();
+    marks.SoundPath.clear();
     const std::string sound = Cp1252ToUtf8(st.EditorConfig.MoveSound.Raw());
-    if (!sound.empty()) {
-        const fs::path wav = FindFileNoCase(st.SoundsFolder(), sound + ".WAV");
-        if (!wav.empty()) e.MoveSoundPath = PathToUtf8(wav);
-    }
+    if (!sound.empty()) marks.SoundPath = FindFileNoCase(st.SoundsFolder(), sound + ".WAV");
     host_.SyncRenderFlags();
     if (at) {
         b.Pattern = *at;
@@ -85,9 +84,10 @@ void TTestPlay::Start(const TPattern* at) {
         host_.SetScreenCursor(-1);
         st.Scrambling = true;
         host_.SyncRenderFlags();
-        if (CanScramble(e, b)) {
+        const TMoveWatch show = [&marks](const TMoveReport& r) { marks.Show(r); };
+        if (CanScramble(e, b, show)) {
             std::mt19937 rng(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-            Scramble(e, b, rng);
+            Scramble(e, b, rng, show);
         } else {
             host_.Prompts().Warn("Unable to scramble the board.");
         }
@@ -217,8 +217,10 @@ bool TTestPlay::MoveBatch(int x, int y, int d) {
     bool changed = false;
     // The engine wants cells inside the grid.
     if (OnGrid(x, y))
-        for (int i = 0; i < st.CurrentBoard.MoveStep; ++i)
+        for (int i = 0; i < st.CurrentBoard.MoveStep; ++i) {
             changed |= st.Engine.MoveTile(st.CurrentBoard, x, y, d);
+            host_.Marks().Show(st.Engine.Report);
+        }
     st.Engine.BatchMoves = 0;
     return changed && !SamePattern(before, st.CurrentBoard.Pattern);
 }

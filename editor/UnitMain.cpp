@@ -54,7 +54,6 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     setWindowIcon(QIcon(":/AppIcon256.png"));
     setAcceptDrops(true);
     renderer_.Chrome = this;
-    state_.Engine.Host = this;
     recovery_.ReportError = [this](const QString& text) { prompts_->Error(text); };
 
     BuildMenus();
@@ -63,11 +62,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     BuildStatusBar();
 
     TimerJump.setInterval(100);
-    TimerJumpsNTurns.setInterval(500);
-    TimerInvalid.setInterval(200);
     connect(&TimerJump, &QTimer::timeout, this, &TFormMain::TimerJumpTimer);
-    connect(&TimerJumpsNTurns, &QTimer::timeout, this, &TFormMain::TimerJumpsNTurnsTimer);
-    connect(&TimerInvalid, &QTimer::timeout, this, &TFormMain::TimerInvalidTimer);
     // Keys of a test or a half-placed jump pair, and dialogs closing (see eventFilter).
     qApp->installEventFilter(this);
 #ifndef QT_NO_SESSIONMANAGER
@@ -85,7 +80,6 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
 
 TFormMain::~TFormMain() {
     qApp->removeEventFilter(this);
-    state_.Engine.Host = nullptr;
 }
 
 void TFormMain::StartUp(const TStartOptions& options) {

@@ -8,6 +8,7 @@
 #include "ConfigStore.h"
 #include "EditorState.h"
 #include "Hints.h"
+#include "MoveMarks.h"
 #include "Pens.h"
 #include "Recovery.h"
 #include "StartUp.h"
@@ -56,7 +57,7 @@ class TFormTiles;
 class TRecentMenu;
 
 
-class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, public IEngineHost {
+class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     Q_OBJECT
   public:
     // Runs the start-up up to the conversion of old board files. `prompts` answers every message
@@ -98,7 +99,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void PlaySound(const std::filesystem::path& wav) override;
 
     // IWindowHost
-    IEngineHost& Marks() override { return *this; }
+    TMoveMarks& Marks() override { return moveMarks_; }
     void ShowCell(int x, int y) override;
     void SetJumpBlink(bool on) override;
     void ShowTextDialog() override;
@@ -118,16 +119,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     void ShowBoardArea(int width, int height) override;
     void SetCaption(const QString& caption) override;
     void SetModifiedText(const QString& text) override;
-
-    // IEngineHost
-    void DrawInvalidation(int x, int y, int kind) override;
-    void RestartTimerInvalid() override;
-    void RedrawJumpsAndTurns() override;
-    void DrawJumpMark(int x, int y, int side, int style) override;
-    void DrawTurnMark(int x, int y, int corner, int style) override;
-    void RestartTimerJumpsNTurns() override;
-    void ShowOverflowMessage(int x, int y, int dir, const std::string& text) override;
-    void PlayMoveSound(const std::string& path) override;
 
     // Menu commands.
     void MenuNewClick();
@@ -188,10 +179,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     // The close query: false when the author cancelled.
     bool CloseQuery();
 
-    // Timer events.
+    // Timer event: the pending jump end blinks.
     void TimerJumpTimer();
-    void TimerJumpsNTurnsTimer();
-    void TimerInvalidTimer();
 
     // Controls, by their names.
     QMenu* TopMenu(const QString& caption) const;
@@ -219,7 +208,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TFormAnalysis* FormAnalysis() const { return formAnalysis_; }
     TTestPlay& TestPlay() { return testPlay_; }
     TRecovery& Recovery() { return recovery_; }
-    QTimer TimerJump, TimerJumpsNTurns, TimerInvalid;
+    const TSoundPlayer& SoundPlayer() const { return sound_; }
+    QTimer TimerJump;
 
     // Application-wide key filter: during a test and while a jump pair is half placed, the keys the
     // editor defines reach it whichever of the window's widgets holds the focus.
@@ -334,6 +324,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome, p
     TJumpPen jumpPen_{*this};
     TTurnPen turnPen_{*this};
     TTextPen textPen_{*this};
+    TMoveMarks moveMarks_{*this};
     TTestPlay testPlay_{*this};
     int screenCursor_ = 0;
     bool shown_ = false;

@@ -4,17 +4,18 @@
 #pragma once
 
 #include "EditorHost.h"
-#include "engine/UnitEngine.h"
 
 class QAction;
 class QString;
 
 namespace quindelo {
 
+class TMoveMarks;
+
 class IWindowHost : public IEditorHost {
   public:
-    // The engine's marks: jump and turn marks, their highlight timer, refused-move marks.
-    virtual IEngineHost& Marks() = 0;
+    // What moves show: jump and turn marks, their highlight timer, refused-move marks.
+    virtual TMoveMarks& Marks() = 0;
     // Repaints one board cell of the surface on the screen.
     virtual void ShowCell(int x, int y) = 0;
     // Starts or stops the blinking of the pending jump end.
@@ -26,7 +27,7 @@ class IWindowHost : public IEditorHost {
     // The application-wide pointer: a cursor by number (16..20), the hourglass (-1) or the
     // default (0).
     virtual void SetScreenCursor(int number) = 0;
-    // The renderer's and the engine's flags, from the configuration and the test state.
+    // The renderer's flags, from the configuration and the test state.
     virtual void SyncRenderFlags() = 0;
     virtual void ClearPenImage() = 0;
     virtual QAction* Menu(const QString& name) const = 0;

@@ -16,12 +16,6 @@ namespace quindelo {
 
 namespace {
 
-std::unique_ptr<TEngine> QuietEngine() {
-    auto e = std::make_unique<TEngine>();
-    e->Scrambling = true;
-    return e;
-}
-
 // What solving the scrambles may take: about twenty seconds for the hundred, shared out as they
 // go so that the time the quick ones leave goes to the hard ones, each between a quarter of a
 // second and three seconds; a million positions each at most.
@@ -151,7 +145,7 @@ TBoardStudy StudyBoard(const TBoardRecord& b, const TSearchLimits& limits) {
     if (a.End == TSearchEnd::PositionLimit && s.Scramble.Seeds > 0 && s.Scramble.Most < 0)
         s.Solved = SolveScrambles(b, limits, {a.Positions, a.Expanded, a.Depth, a.Seconds, 0});
     auto board = std::make_unique<TBoardRecord>(b);
-    auto engine = QuietEngine();
+    auto engine = std::make_unique<TEngine>();
     for (const TSearchMove& m : s.Analysis.DeadEndExample)
         engine->MoveTile(*board, m.X, m.Y, m.D);
     s.DeadEnd = board->Pattern;
@@ -168,7 +162,7 @@ TStepsBack FindStepsBack(const TBoardRecord& b, const TPattern& from, const TSea
 
     auto board = std::make_unique<TBoardRecord>(b);
     board->Pattern = from;
-    auto engine = QuietEngine();
+    auto engine = std::make_unique<TEngine>();
     for (const TSearchMove& m : w.Steps) {
         w.Before.push_back(board->Pattern);
         for (int i = 0; i < b.MoveStep; ++i)

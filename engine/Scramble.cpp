@@ -27,7 +27,7 @@ int Random(std::mt19937& rng, int n) {
     return int((uint64_t(rng()) * uint64_t(n)) >> 32);
 }
 
-bool CanScramble(TEngine& engine, TBoardRecord& b) {
+bool CanScramble(TEngine& engine, TBoardRecord& b, const TMoveWatch& watch) {
     const TPattern saved = b.Pattern;
     bool result = false;
     for (int x = 1; x <= kMaxWidth; ++x)
@@ -35,13 +35,14 @@ bool CanScramble(TEngine& engine, TBoardRecord& b) {
             for (int d = DirLeft; d <= DirDown; ++d) {
                 b.Pattern = saved;
                 engine.MoveTile(b, x, y, d);
+                if (watch) watch(engine.Report);
                 if (!SamePattern(b.Pattern, saved)) result = true;
             }
     b.Pattern = saved;
     return result;
 }
 
-TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng) {
+TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng, const TMoveWatch& watch) {
     TScrambleResult r{};
     // Picks lie inside the ring: columns 2..Width-1, rows 2..Height-1.
     if (b.Width < 3 || b.Height < 3) return r;
@@ -58,14 +59,18 @@ TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng) {
             const int y = Random(rng, b.Height - 2) + 2;
             const int d = Random(rng, 4) + 1;
             const TPattern before = b.Pattern;
-            if (!engine.MoveTile(b, x, y, d) || SamePattern(b.Pattern, before)) {
+            const bool moved = engine.MoveTile(b, x, y, d);
+            if (watch) watch(engine.Report);
+            if (!moved || SamePattern(b.Pattern, before)) {
                 if (++idle >= kScrambleIdlePicks) return r;
                 continue;
             }
             idle = 0;
             ++r.Done;
-            for (int i = 1; i < step; ++i)
+            for (int i = 1; i < step; ++i) {
                 engine.MoveTile(b, x, y, d);
+                if (watch) watch(engine.Report);
+            }
         }
         if (!SamePattern(b.Pattern, initial)) {
             r.Finished = true;
@@ -78,7 +83,6 @@ TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng) {
 bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out) {
     auto copy = std::make_unique<TBoardRecord>(b);
     auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
     if (!CanScramble(*engine, *copy)) return false;
     std::mt19937 rng(seed);
     Scramble(*engine, *copy, rng);

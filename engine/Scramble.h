@@ -4,6 +4,7 @@
 
 #include "UnitEngine.h"
 
+#include <functional>
 #include <random>
 
 namespace quindelo {
@@ -16,10 +17,13 @@ int TileCount(const TPattern& p);
 // Uniform integer in 0..n-1 (n >= 1), the same on every platform for the same generator state.
 int Random(std::mt19937& rng, int n);
 
+// Sees the report of each move a scramble or its check plays, right after the move.
+using TMoveWatch = std::function<void(const TMoveReport&)>;
+
 // Whether some single move (any cell 1..20 x 1..15, any direction) changes the pattern. Runs the
-// full engine for each of the 1200 tries, so the caller sets engine.Scrambling as it wishes; the
-// pattern is left as it was found.
-bool CanScramble(TEngine& engine, TBoardRecord& b);
+// full engine for each of the 1200 tries, each seen by `watch`; the pattern is left as it was
+// found.
+bool CanScramble(TEngine& engine, TBoardRecord& b, const TMoveWatch& watch = {});
 
 // A scramble makes up to this many picks in a row that change nothing before it gives up, and
 // starts over at most this many times when it ends where it began.
@@ -37,10 +41,10 @@ struct TScrambleResult {
 // the move step (0 counts as 1), each followed by move step - 1 repeats as a drag step would make.
 // The generator is the caller's (seeded from the clock in the editor, from --seed elsewhere).
 // When the picks or the restarts run out the pattern stays as reached and Finished is false.
-TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng);
+TScrambleResult Scramble(TEngine& engine, TBoardRecord& b, std::mt19937& rng, const TMoveWatch& watch = {});
 
-// The pattern a scramble seeded with `seed` leaves on b, with the engine settings of a test
-// (Scrambling on, no host). False, and out untouched, when the board cannot be scrambled.
+// The pattern a scramble seeded with `seed` leaves on b. False, and out untouched, when the board
+// cannot be scrambled.
 bool ScrambledPattern(const TBoardRecord& b, uint32_t seed, TPattern& out);
 
 } // namespace quindelo

@@ -6,8 +6,7 @@
 //
 // A position is what SamePattern compares: the tiles of the board's cells and the link list.
 // A move is one drag step: MoveStep calls of MoveTile(x, y, d) with the same arguments, as test
-// mode makes them; a step that leaves the pattern as it was is no move. Plain C++, no Qt; the
-// engine runs with Scrambling on and no host.
+// mode makes them; a step that leaves the pattern as it was is no move. Plain C++, no Qt.
 //
 // Every search takes a copy of what it needs and touches no shared state, so a window runs it on
 // a worker thread: TSearchLimits::Progress reports from that thread (positions so far, about ten

@@ -81,7 +81,6 @@ class TExplorer {
           Words(Codec.Words()), CurKey(size_t(Words)), Succ(size_t(Words)), Scratch(size_t(Words)),
           MoveIndex(sizeof(TGrid), kUntracked) {
         Work->Pattern = start;
-        Engine->Scrambling = true;
         Step = b.MoveStep; // test mode makes no call at all for a move step of 0
         Straight = JumpCount(b) == 0 && TurnCount(b) == 0;
         Grouped = Straight && Step == 1;

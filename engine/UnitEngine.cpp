@@ -98,6 +98,7 @@ TEngine::TEngine() {
     ClearPattern(WorkPattern);
     ClearPattern(ArrivalCount);
     Report = {};
+    Report.Cells = &MoveList, Report.Jumps = &UsedJumps, Report.Turns = &UsedTurns;
 }
 
 void TEngine::NoteElements() {
@@ -317,17 +318,12 @@ bool TEngine::InLinkedGroup(const TBoardRecord& b, int ax, int ay, int bx, int b
 TEngine::WalkEnd TEngine::Refuse(int x, int y, int kind) {
     Report.Refused = true;
     Report.InvalidX = x, Report.InvalidY = y, Report.InvalidKind = kind;
-    if (Host) {
-        if (ShowInvalidations && !Scrambling) Host->DrawInvalidation(x, y, kind);
-        Host->RestartTimerInvalid();
-    }
     return WalkEnd::Refused;
 }
 
 TEngine::WalkEnd TEngine::StopOverflow(int x, int y, int dir) {
     Report.Overflow = true;
     Report.OverflowX = x, Report.OverflowY = y, Report.OverflowDir = dir;
-    if (Host) Host->ShowOverflowMessage(x, y, dir, OverflowMessage(x, y, dir));
     return WalkEnd::Overflow;
 }
 
@@ -521,26 +517,13 @@ bool TEngine::Apply() {
     if (linked) MoveLinkEnds(landing);
 
     Report.Moved = true;
-    if (!Host) return true;
-    if (BatchMoves == b.MoveStep && !Scrambling && !MoveSoundPath.empty()) Host->PlayMoveSound(MoveSoundPath);
-    Host->DrawBoard(false);
-    if (HighlightUsed && !Scrambling) {
-        Host->RedrawJumpsAndTurns();
-        for (int i = 0; i < UsedJumps.Count; ++i) {
-            const TCellEntry& e = UsedJumps.Entries[i];
-            Host->DrawJumpMark(e.X, e.Y, e.Code, 2);
-        }
-        for (int i = 0; i < UsedTurns.Count; ++i) {
-            const TCellEntry& e = UsedTurns.Entries[i];
-            if (TurnAt(b, e.X, e.Y, e.Code)) Host->DrawTurnMark(e.X, e.Y, e.Code, 2);
-        }
-        Host->RestartTimerJumpsNTurns();
-    }
+    Report.BatchEnd = BatchMoves == b.MoveStep;
     return true;
 }
 
 bool TEngine::MoveTile(TBoardRecord& b, int x, int y, int d) {
     Report = {};
+    Report.Cells = &MoveList, Report.Jumps = &UsedJumps, Report.Turns = &UsedTurns;
     if (!InsideBoard(b, x, y) || !ValidDirection(d)) return false;
     if (IsBlock(b, x, y) || !HasTile(b, x, y)) return false;
 

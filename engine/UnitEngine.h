@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The slide engine: one elementary move of the puzzle (MoveTile) with the fixed work lists it fills.
-// Plain C++, no allocation during a move; what the move asks of the window goes through IEngineHost.
+// Plain C++, no allocation during a move; what a move did comes back in its report, for the caller
+// to show.
 #pragma once
 
 #include "model/board.h"
@@ -39,29 +40,6 @@ int FindEntry(const TCellList& list, int x, int y, int code);
 // Appends (x, y, code) unless it is already there. False only when it is new and the list is full.
 bool AddEntry(TCellList& list, int x, int y, int code);
 
-// What a move asks of the window, in the order the engine calls it. Every call has an empty
-// default so a host overrides only what it shows. Coordinates may lie off the board on hostile
-// boards; a host clips them.
-class IEngineHost {
-  public:
-    virtual void DrawBoard(bool /*full*/) {}
-    // Called only when ShowInvalidations is on and Scrambling is off; RestartTimerInvalid follows
-    // every refusal in any case.
-    virtual void DrawInvalidation(int /*x*/, int /*y*/, int /*kind*/) {}
-    virtual void RestartTimerInvalid() {}
-    virtual void RedrawJumpsAndTurns() {}
-    virtual void DrawJumpMark(int /*x*/, int /*y*/, int /*side*/, int /*style*/) {}
-    virtual void DrawTurnMark(int /*x*/, int /*y*/, int /*corner*/, int /*style*/) {}
-    virtual void RestartTimerJumpsNTurns() {}
-    // Asynchronous playback that returns at once; the host plays nothing when the file is missing.
-    virtual void PlayMoveSound(const std::string& /*path*/) {}
-    // A plain message box with an OK button; text is "Overflow error : x,y Dir d".
-    virtual void ShowOverflowMessage(int /*x*/, int /*y*/, int /*dir*/, const std::string& /*text*/) {}
-
-  protected:
-    ~IEngineHost() = default;
-};
-
 // "Overflow error : " x "," y " Dir " d.
 std::string OverflowMessage(int x, int y, int dir);
 
@@ -70,32 +48,32 @@ std::string OverflowMessage(int x, int y, int dir);
 // that end cannot be a mouth (side outside 1..4, front cell off the grid): the block then refuses.
 bool JumpPartner(const TBoardRecord& b, int x, int y, int s, int& px, int& py, int& ps);
 
-// How the last MoveTile ended, whatever the gating of the host calls.
+// What the last MoveTile did, for the caller to show. The lists are the engine's and stay until
+// its next move that passes the start check. Coordinates may lie off the board on hostile boards.
 struct TMoveReport {
-    bool Moved;
+    bool Moved;   // the pattern changed
     bool Refused; // a refusal with an invalidation mark (not the overflow)
     int InvalidX, InvalidY, InvalidKind;
-    bool Overflow; // the step limit stopped a walk
+    bool Overflow; // the step limit stopped a walk; OverflowMessage gives the text
     int OverflowX, OverflowY, OverflowDir;
+    bool BatchEnd;          // a move that was the board's MoveStep-th of its batch: the move sound
+    const TCellList* Cells; // the cells that moved (their direction) or lost their tile (kCodeVacated)
+    const TCellList* Jumps; // the jump ends used, as (x, y, side), both ends of each pair
+    const TCellList* Turns; // both turns that could make each bend's mark, as (x, y, corner):
+                            // only those TurnAt finds are on the board
 };
 
 class TEngine {
   public:
     TEngine();
 
-    // Performs one move of the tile in (x, y) in direction d (1..4) on the board's pattern.
-    // True when the pattern changed (and a partial redraw was asked for); false when nothing in
-    // the board changed. A cell off the grid, a direction outside 1..4, a block or an empty
-    // space return false at once with no host call.
+    // Performs one move of the tile in (x, y) in direction d (1..4) on the board's pattern and
+    // fills Report. True when the pattern changed; false when nothing in the board changed. A
+    // cell off the grid, a direction outside 1..4, a block or an empty space return false at
+    // once with an empty report.
     bool MoveTile(TBoardRecord& b, int x, int y, int d);
 
-    // Flags the host sets; the engine reads them on every move.
-    IEngineHost* Host = nullptr;
-    bool Scrambling = false;       // no sound, no invalidation marks, no highlights
-    bool HighlightUsed = true;     // EditorConfig.HighlightUsed
-    bool ShowInvalidations = true; // EditorConfig.ShowInvalidations
-    std::string MoveSoundPath;     // the sound file of a batch's last move; empty for none
-    uint8_t BatchMoves = 0;        // moves of the current batch that reached the apply phase
+    uint8_t BatchMoves = 0; // moves of the current batch that reached the apply phase; the caller resets it
 
     // Work lists, kept after a move until the next move that passes the start check.
     TCellList MoveList;

@@ -44,7 +44,6 @@ class TTileDistances {
         lone->Pattern.Tiles.Clear();
         std::memset(lone->Pattern.Links, 0, sizeof lone->Pattern.Links);
         auto engine = std::make_unique<TEngine>();
-        engine->Scrambling = true;
         std::vector<std::vector<uint16_t>> into(static_cast<size_t>(kGridCells)); // reverse edges
         for (uint16_t from : Cells) {
             const int x = from / kGridRows, y = from % kGridRows;
@@ -257,7 +256,6 @@ std::vector<TPattern> PositionsOf(const TBoardRecord& b, const TPattern& from,
     auto board = std::make_unique<TBoardRecord>(b);
     board->Pattern = from;
     auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
     std::vector<TPattern> out{from};
     for (const TSearchMove& m : steps) {
         for (int i = 0; i < b.MoveStep; ++i)
@@ -318,7 +316,6 @@ std::vector<TSearchMove> CallsOf(const TBoardRecord& b, const TPattern& from,
     auto board = std::make_unique<TBoardRecord>(b);
     board->Pattern = from;
     auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
     std::vector<TSearchMove> calls;
     for (const TSearchMove& m : steps) {
         int changed = 0;

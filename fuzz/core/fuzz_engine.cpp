@@ -13,11 +13,11 @@
 
 namespace {
 
-struct Host : quindelo::IEngineHost {
-    void ShowOverflowMessage(int, int, int, const std::string& text) override {
-        if (text.rfind("Overflow error : ", 0) != 0) std::abort();
-    }
-};
+void CheckReport(const quindelo::TMoveReport& r) {
+    if (r.Overflow &&
+        quindelo::OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir).rfind("Overflow error : ", 0) != 0)
+        std::abort();
+}
 
 } // namespace
 
@@ -26,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto board = std::make_unique<TBoardRecord>();
     static auto before = std::make_unique<TBoardRecord>();
     static auto engine = std::make_unique<TEngine>();
-    static Host host;
-    engine->Host = &host;
 
     const size_t record = size < sizeof(TBoardRecord) ? size : sizeof(TBoardRecord);
     std::memset(board.get(), 0, sizeof *board);
@@ -38,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Boards with no moves given still get one try of every cell through CanScramble.
     if (left < 3) {
         std::memcpy(before.get(), board.get(), sizeof *board);
-        CanScramble(*engine, *board);
+        CanScramble(*engine, *board, CheckReport);
         if (std::memcmp(before.get(), board.get(), sizeof *board) != 0) std::abort();
         return 0;
     }
@@ -46,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(before.get(), board.get(), sizeof *board);
         // Signed bytes reach a little past both edges of the grid.
         const int x = int8_t(moves[0]), y = int8_t(moves[1]), d = moves[2];
-        engine->Scrambling = (moves[2] & 0x80) != 0;
-        if (!engine->MoveTile(*board, x, y, d & 7)) {
+        const bool moved = engine->MoveTile(*board, x, y, d & 7);
+        CheckReport(engine->Report);
+        if (!moved) {
             if (std::memcmp(before.get(), board.get(), sizeof *board) != 0) std::abort();
         } else if (std::memcmp(&before->Cells, &board->Cells, sizeof board->Cells) != 0) {
             std::abort(); // the engine never changes the cells

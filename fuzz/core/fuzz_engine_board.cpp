@@ -32,18 +32,14 @@ enum : uint8_t {
     HostileSize = 2,
     NoRing = 4,
     HostileCodes = 8, // tile codes, sides, corners and link ends taken as they come
-    Scrambling = 16,
-    NoMarks = 32, // HighlightUsed and ShowInvalidations off
 };
 
-struct Host : IEngineHost {
-    void DrawInvalidation(int, int, int kind) override {
-        if (kind < DirLeft || kind > InvalidationCrossing) std::abort();
-    }
-    void ShowOverflowMessage(int, int, int, const std::string& text) override {
-        if (text.rfind("Overflow error : ", 0) != 0) std::abort();
-    }
-};
+void CheckReport(const TMoveReport& r) {
+    if (r.Refused && (r.InvalidKind < DirLeft || r.InvalidKind > InvalidationCrossing)) std::abort();
+    if (r.Overflow &&
+        OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir).rfind("Overflow error : ", 0) != 0)
+        std::abort();
+}
 
 bool WithinBoard(const TBoardRecord& b, int x, int y) {
     return x >= 1 && y >= 1 && x <= b.Width && y <= b.Height && x <= kMaxWidth && y <= kMaxHeight;
@@ -159,7 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto board = std::make_unique<TBoardRecord>();
     static auto before = std::make_unique<TBoardRecord>();
     static auto engine = std::make_unique<TEngine>();
-    static Host host;
 
     FuzzedDataProvider in(data, size);
     const uint8_t flags = in.ConsumeIntegral<uint8_t>();
@@ -168,10 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (normalised && TileOutside(*board)) __builtin_trap();
 
     TEngine& e = *engine;
-    e.Host = &host;
-    e.Scrambling = flags & Scrambling;
-    e.HighlightUsed = e.ShowInvalidations = !(flags & NoMarks);
-    e.MoveSoundPath = "move.wav";
     e.BatchMoves = 0;
 
     for (int n = 0; n < 64 && in.remaining_bytes() >= 3; ++n) {
@@ -186,7 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(before.get(), board.get(), sizeof *board);
         const bool outsideBefore = TileOutside(*before);
         const int tilesBefore = GridTiles(*before);
-        if (!e.MoveTile(*board, x, y, d)) {
+        const bool moved = e.MoveTile(*board, x, y, d);
+        CheckReport(e.Report);
+        if (!moved) {
             if (std::memcmp(before.get(), board.get(), sizeof *board) != 0) __builtin_trap();
             continue;
         }

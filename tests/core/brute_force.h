@@ -35,7 +35,6 @@ inline TBruteForce Explore(TBoardRecord b) {
     std::map<std::string, int> index;
     std::vector<int> depth{0};
     TEngine e;
-    e.Scrambling = true;
     f.Positions.push_back(b.Pattern);
     index[Compared(b.Pattern)] = 0;
     for (size_t i = 0; i < f.Positions.size(); ++i) {

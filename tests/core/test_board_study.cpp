@@ -36,7 +36,6 @@ TPattern PlaySteps(const TBoardRecord& b, const TPattern& from, const std::vecto
     auto copy = std::make_unique<TBoardRecord>(b);
     copy->Pattern = from;
     TEngine e;
-    e.Scrambling = true;
     for (const TSearchMove& m : steps) {
         const TPattern before = copy->Pattern;
         for (int i = 0; i < b.MoveStep; ++i)

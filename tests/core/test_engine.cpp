@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The slide engine on small boards drawn as text: plain pushes, links, jumps, turns, refusals,
-// the step limit, and what the engine asks of its host.
+// the step limit, and what a move reports.
 #include "board_picture.h"
 #include "engine/UnitEngine.h"
+#include "model/elements.h"
 
 #include <gtest/gtest.h>
 
@@ -21,40 +22,33 @@ using test::AddTurn;
 using test::BoardFromPicture;
 using test::PatternPicture;
 
-// Writes every host call as one line, in order.
-struct RecorderHost : IEngineHost {
-    std::vector<std::string> Calls;
-    void Add(const std::string& s) { Calls.push_back(s); }
-    static std::string Nums(std::initializer_list<int> v) {
-        std::string s;
-        for (int n : v)
-            s += (s.empty() ? "" : ",") + std::to_string(n);
-        return s;
+std::string Nums(std::initializer_list<int> v) {
+    std::string s;
+    for (int n : v)
+        s += (s.empty() ? "" : ",") + std::to_string(n);
+    return s;
+}
+
+// What the last move reported, a fact a word in the order test play shows them: the refusal or
+// the overflow message, or the move with the jump ends and the turns it used.
+std::string Facts(const TEngine& e, const TBoardRecord& b) {
+    const TMoveReport& r = e.Report;
+    std::string s;
+    auto add = [&](const std::string& fact) { s += (s.empty() ? "" : " ") + fact; };
+    if (r.Refused) add("Refused(" + Nums({r.InvalidX, r.InvalidY, r.InvalidKind}) + ")");
+    if (r.Overflow) add("Message(" + OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir) + ")");
+    if (!r.Moved) return s;
+    add("Moved");
+    for (int i = 0; i < r.Jumps->Count; ++i) {
+        const TCellEntry& j = r.Jumps->Entries[i];
+        add("Jump(" + Nums({j.X, j.Y, j.Code}) + ")");
     }
-    void DrawBoard(bool full) override { Add(full ? "DrawBoard(full)" : "DrawBoard(partial)"); }
-    void DrawInvalidation(int x, int y, int kind) override {
-        Add("DrawInvalidation(" + Nums({x, y, kind}) + ")");
+    for (int i = 0; i < r.Turns->Count; ++i) {
+        const TCellEntry& t = r.Turns->Entries[i];
+        if (TurnAt(b, t.X, t.Y, t.Code)) add("Turn(" + Nums({t.X, t.Y, t.Code}) + ")");
     }
-    void RestartTimerInvalid() override { Add("RestartTimerInvalid"); }
-    void RedrawJumpsAndTurns() override { Add("RedrawJumpsAndTurns"); }
-    void DrawJumpMark(int x, int y, int s, int style) override {
-        Add("DrawJumpMark(" + Nums({x, y, s, style}) + ")");
-    }
-    void DrawTurnMark(int x, int y, int c, int style) override {
-        Add("DrawTurnMark(" + Nums({x, y, c, style}) + ")");
-    }
-    void RestartTimerJumpsNTurns() override { Add("RestartTimerJumpsNTurns"); }
-    void PlayMoveSound(const std::string& path) override { Add("PlayMoveSound(" + path + ")"); }
-    void ShowOverflowMessage(int, int, int, const std::string& text) override {
-        Add("Message(" + text + ")");
-    }
-    std::string Joined() const {
-        std::string s;
-        for (const auto& c : Calls)
-            s += (s.empty() ? "" : " ") + c;
-        return s;
-    }
-};
+    return s;
+}
 
 std::string Refusal(const TEngine& e) {
     if (!e.Report.Refused) return "";
@@ -126,13 +120,12 @@ TEST(MoveTile, OutsideTheGridOrWithABadDirectionDoesNothing) {
     // A stray tile beyond the board: the grid still ends at column 21 and row 16.
     b->Pattern.Tiles.Set(21, 16, 7);
     const TBoardRecord original = *b;
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
-    for (auto [x, y, d] : {std::tuple{-1, 2, 2}, {22, 2, 1}, {2, 17, 2}, {2, 2, 0}, {2, 2, 5}, {2, 2, 255}})
+    for (auto [x, y, d] : {std::tuple{-1, 2, 2}, {22, 2, 1}, {2, 17, 2}, {2, 2, 0}, {2, 2, 5}, {2, 2, 255}}) {
         EXPECT_FALSE(e.MoveTile(*b, x, y, d)) << x << "," << y << "," << d;
+        EXPECT_EQ(Facts(e, *b), "") << x << "," << y << "," << d;
+    }
     EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
-    EXPECT_TRUE(host.Calls.empty());
 }
 
 TEST(MoveTile, LinkedTilesMoveTogetherAndTakeTheirLinks) {
@@ -173,14 +166,10 @@ TEST(MoveTile, LinkedTilesMoveTogetherAndTakeTheirLinks) {
 TEST(MoveTile, ClosedLoopThroughAJumpRotates) {
     auto b = BoardFromPicture("##### #ABC# #####");
     AddJump(*b, 1, 2, 2, 5, 2, 1);
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
     ASSERT_TRUE(e.MoveTile(*b, 2, 2, DirRight));
     EXPECT_EQ(PatternPicture(*b), "##### #CAB# #####");
-    EXPECT_EQ(host.Joined(),
-              "DrawBoard(partial) RedrawJumpsAndTurns DrawJumpMark(5,2,1,2) DrawJumpMark(1,2,2,2) "
-              "RestartTimerJumpsNTurns");
+    EXPECT_EQ(Facts(e, *b), "Moved Jump(5,2,1) Jump(1,2,2)");
     // Every further call of a batch turns the row one more cell.
     ASSERT_TRUE(e.MoveTile(*b, 2, 2, DirRight));
     EXPECT_EQ(PatternPicture(*b), "##### #BCA# #####");
@@ -190,14 +179,10 @@ TEST(MoveTile, Jumps) {
     // (B1 side 2) - (B2 side 3): in through B1's right side, out above B2 moving up, pushing T.
     auto b = BoardFromPicture("###### #....# ##A..# #..T.# #..#.# ######");
     AddJump(*b, 2, 3, 2, 4, 5, 3);
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
     ASSERT_TRUE(e.MoveTile(*b, 3, 3, DirLeft)) << Refusal(e);
     EXPECT_EQ(PatternPicture(*b), "###### #....# ##.T.# #..A.# #..#.# ######");
-    EXPECT_EQ(host.Joined(),
-              "DrawBoard(partial) RedrawJumpsAndTurns DrawJumpMark(2,3,2,2) DrawJumpMark(4,5,3,2) "
-              "RestartTimerJumpsNTurns");
+    EXPECT_EQ(Facts(e, *b), "Moved Jump(2,3,2) Jump(4,5,3)");
 
     // Two pairs share the end (1,2,2): the later one decides.
     b = BoardFromPicture("###### #A...# #....# #....# ######");
@@ -244,7 +229,7 @@ TEST(MoveTile, TurnsBend) {
         std::vector<std::array<int, 3>> turns;
         int x, y, d;
         const char* after;
-        std::vector<std::string> marks; // highlighted turn marks
+        std::vector<std::string> marks; // turns used that are on the board
     };
     const TurnCase cases[] = {
         // Turn (2,4) corner 2 touches (3,3) at its bottom-left: a rising mark.
@@ -255,7 +240,7 @@ TEST(MoveTile, TurnsBend) {
          3,
          1,
          "###### #.A..# ##...# ###..# ######",
-         {"DrawTurnMark(2,4,2,2)"}},
+         {"Turn(2,4,2)"}},
         {"and pushes on upwards",
          "###### #....# #.B..# ##A..# ###..# ######",
          {{2, 5, 2}},
@@ -263,7 +248,7 @@ TEST(MoveTile, TurnsBend) {
          4,
          1,
          "###### #.B..# #.A..# ##...# ###..# ######",
-         {"DrawTurnMark(2,5,2,2)"}},
+         {"Turn(2,5,2)"}},
         {"left bends down on a falling mark",
          "###### ###..# ##A..# #....# ######",
          {{2, 2, 3}},
@@ -271,7 +256,7 @@ TEST(MoveTile, TurnsBend) {
          3,
          1,
          "###### ###..# ##...# #.A..# ######",
-         {"DrawTurnMark(2,2,3,2)"}},
+         {"Turn(2,2,3)"}},
         // Both kinds of mark at C: left and right bend up, up and down bend right.
         {"both marks, moving left",
          "####### #.....# #.#A..# #.....# #######",
@@ -280,7 +265,7 @@ TEST(MoveTile, TurnsBend) {
          3,
          1,
          "####### #..A..# #.#...# #.....# #######",
-         {"DrawTurnMark(3,4,2,2)"}},
+         {"Turn(3,4,2)"}},
         {"both marks, moving right",
          "####### #.....# #.A#..# #.....# #######",
          {{2, 4, 2}, {2, 2, 3}},
@@ -288,7 +273,7 @@ TEST(MoveTile, TurnsBend) {
          3,
          2,
          "####### #.A...# #..#..# #.....# #######",
-         {"DrawTurnMark(2,2,3,2)"}},
+         {"Turn(2,2,3)"}},
         {"both marks, moving up",
          "####### #..#..# #..A..# #.....# #######",
          {{3, 4, 2}, {3, 2, 3}},
@@ -296,7 +281,7 @@ TEST(MoveTile, TurnsBend) {
          3,
          3,
          "####### #..#..# #...A.# #.....# #######",
-         {"DrawTurnMark(3,2,3,2)"}},
+         {"Turn(3,2,3)"}},
         {"both marks, moving down",
          "####### #.....# #..A..# #..#..# #######",
          {{3, 4, 2}, {3, 2, 3}},
@@ -304,22 +289,20 @@ TEST(MoveTile, TurnsBend) {
          3,
          4,
          "####### #.....# #...A.# #..#..# #######",
-         {"DrawTurnMark(3,4,2,2)"}},
+         {"Turn(3,4,2)"}},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto b = BoardFromPicture(c.before);
         for (const auto& t : c.turns)
             AddTurn(*b, t[0], t[1], t[2]);
-        RecorderHost host;
         TEngine e;
-        e.Host = &host;
         ASSERT_TRUE(e.MoveTile(*b, c.x, c.y, c.d)) << Refusal(e);
         EXPECT_EQ(PatternPicture(*b), c.after);
-        std::vector<std::string> marks;
-        for (const auto& call : host.Calls)
-            if (call.rfind("DrawTurnMark", 0) == 0) marks.push_back(call);
-        EXPECT_EQ(marks, c.marks);
+        std::string facts = "Moved";
+        for (const std::string& m : c.marks)
+            facts += " " + m;
+        EXPECT_EQ(Facts(e, *b), facts);
         EXPECT_EQ(e.UsedTurns.Count, 2) << "both records of the mark kind are noted";
     }
 }
@@ -339,11 +322,9 @@ TEST(MoveTile, StepLimitStopsAWalkThatCirclesForEver) {
     AddJump(*b, 1, 2, 2, 1, 4, 2);
     AddJump(*b, 5, 4, 1, 1, 4, 2);
     const TBoardRecord original = *b;
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
     EXPECT_FALSE(e.MoveTile(*b, 2, 2, DirLeft));
-    EXPECT_EQ(host.Joined(), "Message(Overflow error : 4,4 Dir 2)");
+    EXPECT_EQ(Facts(e, *b), "Message(Overflow error : 4,4 Dir 2)");
     EXPECT_TRUE(e.Report.Overflow);
     EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
 
@@ -351,10 +332,10 @@ TEST(MoveTile, StepLimitStopsAWalkThatCirclesForEver) {
     b = BoardFromPicture("##### ##### #.A.# #####");
     AddJump(*b, 3, 2, 4, 2, 1, 4);
     AddJump(*b, 2, 2, 3, 2, 1, 4);
-    host.Calls.clear();
     EXPECT_FALSE(e.MoveTile(*b, 3, 3, DirUp));
     EXPECT_TRUE(e.Report.Overflow);
-    EXPECT_EQ(host.Calls.size(), 1u);
+    const TMoveReport& r = e.Report;
+    EXPECT_EQ(Facts(e, *b), "Message(" + OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir) + ")");
 }
 
 TEST(MoveTile, AMoveTooBigForTheWorkListsIsRefusedWhole) {
@@ -367,11 +348,9 @@ TEST(MoveTile, AMoveTooBigForTheWorkListsIsRefusedWhole) {
     for (int x = 2; x < 19; ++x)
         AddLink(*b, x, 2, x + 1, 2);
     const TBoardRecord original = *b;
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
     EXPECT_FALSE(e.MoveTile(*b, 2, 2, DirDown));
-    EXPECT_EQ(host.Joined(), "DrawInvalidation(2,2,5) RestartTimerInvalid");
+    EXPECT_EQ(Facts(e, *b), "Refused(2,2,5)");
     EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
 
     // Eight columns fit: 96 tiles and 8 emptied cells.
@@ -381,72 +360,49 @@ TEST(MoveTile, AMoveTooBigForTheWorkListsIsRefusedWhole) {
     EXPECT_TRUE(e.MoveTile(*b, 2, 2, DirDown)) << Refusal(e);
 }
 
-TEST(MoveTile, HostCallsFollowTheFlags) {
+TEST(MoveTile, TheReportSaysWhatTheMoveDid) {
     auto b = BoardFromPicture("###### #A.B## ######");
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
-    e.MoveSoundPath = "app/Sounds/Click.WAV";
 
-    // A refused move: the mark only with ShowInvalidations on and no scramble; the timer always.
+    // A refused move: its cell and mark kind, and no batch's end.
     EXPECT_FALSE(e.MoveTile(*b, 4, 2, DirRight));
-    EXPECT_EQ(host.Joined(), "DrawInvalidation(5,2,2) RestartTimerInvalid");
-    host.Calls.clear();
-    e.ShowInvalidations = false;
-    EXPECT_FALSE(e.MoveTile(*b, 4, 2, DirRight));
-    EXPECT_EQ(host.Joined(), "RestartTimerInvalid");
-    host.Calls.clear();
+    EXPECT_EQ(Facts(e, *b), "Refused(5,2,2)");
+    EXPECT_FALSE(e.Report.BatchEnd);
 
-    // A successful move with move step 1 sounds, redraws the open cells, highlights.
+    // A successful move with move step 1 ends its batch: the sound's move.
     ASSERT_TRUE(e.MoveTile(*b, 2, 2, DirRight));
-    EXPECT_EQ(host.Joined(), "PlayMoveSound(app/Sounds/Click.WAV) DrawBoard(partial) RedrawJumpsAndTurns "
-                             "RestartTimerJumpsNTurns");
-    host.Calls.clear();
-    e.HighlightUsed = false;
-    e.BatchMoves = 0;
+    EXPECT_EQ(Facts(e, *b), "Moved");
+    EXPECT_TRUE(e.Report.BatchEnd);
+    EXPECT_EQ(e.Report.Cells->Count, 2) << "the tile and the cell it left";
     ASSERT_TRUE(e.MoveTile(*b, 3, 2, DirLeft));
-    EXPECT_EQ(host.Joined(), "PlayMoveSound(app/Sounds/Click.WAV) DrawBoard(partial)");
-    host.Calls.clear();
-
-    // Scrambling: no sound, no marks, no highlights; redraws and timer restarts stay.
-    e.Scrambling = true;
-    e.HighlightUsed = true;
-    e.ShowInvalidations = true;
-    e.BatchMoves = 0;
-    ASSERT_TRUE(e.MoveTile(*b, 2, 2, DirRight));
-    EXPECT_FALSE(e.MoveTile(*b, 4, 2, DirRight));
-    EXPECT_EQ(host.Joined(), "DrawBoard(partial) RestartTimerInvalid");
+    EXPECT_FALSE(e.Report.BatchEnd) << "a second move without a new batch";
 }
 
 TEST(MoveTile, TheSoundPlaysOnTheBatchMoveThatReachesTheMoveStep) {
     // Move step 3; the first two calls of the batch push, the third finds the row at the ring.
     auto b = BoardFromPicture("###### #A..## ######");
     b->MoveStep = 3;
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
-    e.MoveSoundPath = "s.WAV";
-    e.HighlightUsed = false;
-    int x = 2;
-    for (int i = 0; i < 3; ++i)
+    int x = 2, sounds = 0;
+    for (int i = 0; i < 3; ++i) {
         if (e.MoveTile(*b, x, 2, DirRight)) ++x;
+        sounds += e.Report.BatchEnd;
+    }
     EXPECT_EQ(x, 4);
     EXPECT_EQ(e.BatchMoves, 2);
-    for (const auto& c : host.Calls)
-        EXPECT_NE(c.rfind("PlayMoveSound", 0), 0u) << c;
+    EXPECT_EQ(sounds, 0);
 
     // Three successful calls: the third sounds.
     b = BoardFromPicture("####### #A...## #######");
     b->MoveStep = 3;
     e.BatchMoves = 0;
-    host.Calls.clear();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(e.MoveTile(*b, 2 + i, 2, DirRight));
-    int sounds = 0;
-    for (const auto& c : host.Calls)
-        sounds += c == "PlayMoveSound(s.WAV)";
+        sounds += e.Report.BatchEnd;
+    }
     EXPECT_EQ(sounds, 1);
-    EXPECT_EQ(host.Calls.back(), "DrawBoard(partial)");
+    EXPECT_TRUE(e.Report.BatchEnd);
+    EXPECT_EQ(Facts(e, *b), "Moved");
 }
 
 // No move may put a tile outside the board, whatever the elements or a hand-made record say.
@@ -480,15 +436,12 @@ TEST(MoveTile, NothingLeavesTheBoard) {
         auto b = BoardFromPicture(c.picture);
         c.elements(*b);
         const TBoardRecord original = *b;
-        RecorderHost host;
         TEngine e;
-        e.Host = &host;
         EXPECT_FALSE(e.MoveTile(*b, c.x, c.y, c.d));
         EXPECT_EQ(Refusal(e), c.refusal);
         EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
         const std::string mark = c.refusal;
-        EXPECT_EQ(host.Joined(), "DrawInvalidation(" + mark.substr(0, mark.find(' ')) + "," + mark.back() +
-                                     ") RestartTimerInvalid");
+        EXPECT_EQ(Facts(e, *b), "Refused(" + mark.substr(0, mark.find(' ')) + "," + mark.back() + ")");
     }
 }
 
@@ -496,17 +449,15 @@ TEST(MoveTile, AStartCellOutsideTheBoardDoesNothingAtAll) {
     auto b = BoardFromPicture("##### #A..# #####");
     b->Pattern.Tiles.Set(0, 2, 7); // left of the ring
     b->Pattern.Tiles.Set(6, 2, 8); // beyond Width
-    RecorderHost host;
     TEngine e;
-    e.Host = &host;
     ASSERT_TRUE(e.MoveTile(*b, 2, 2, DirRight));
     const TCellList moves = e.MoveList;
-    host.Calls.clear();
     const TBoardRecord original = *b;
     EXPECT_FALSE(e.MoveTile(*b, 0, 2, DirRight));
+    EXPECT_EQ(Facts(e, *b), "");
     EXPECT_FALSE(e.MoveTile(*b, 6, 2, DirLeft));
+    EXPECT_EQ(Facts(e, *b), "");
     EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
-    EXPECT_TRUE(host.Calls.empty());
     EXPECT_EQ(std::memcmp(&moves, &e.MoveList, sizeof moves), 0) << "no list is cleared";
 }
 

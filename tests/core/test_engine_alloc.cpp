@@ -39,10 +39,6 @@ TEST(MoveTile, AllocatesNothing) {
     auto turn = test::BoardFromPicture("###### #....# ##A..# ###..# ######");
     test::AddTurn(*turn, 2, 4, 2);
     auto engine = std::make_unique<TEngine>();
-    engine->MoveSoundPath = "a sound path longer than any small-string buffer.WAV";
-    struct : IEngineHost {
-    } host; // every call does nothing
-    engine->Host = &host;
 
     const long before = allocations;
     EXPECT_TRUE(engine->MoveTile(*row, 2, 2, DirRight));  // a linked column pushes three rows

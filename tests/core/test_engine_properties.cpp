@@ -5,6 +5,7 @@
 #include "board_picture.h"
 #include "engine/Scramble.h"
 #include "engine/SearchInternals.h"
+#include "model/elements.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,6 @@ TEST(EngineProperties, MovesKeepTheTilesOnTheBoardAndRefusalsChangeNothing) {
 TEST(EngineProperties, CanScrambleAndScrambleKeepTheirPromises) {
     std::mt19937 rng(77);
     TEngine e;
-    e.Scrambling = true;
     int scrambled = 0;
     for (int board = 0; board < 60; ++board) {
         auto b = RandomBoard(rng);
@@ -136,16 +136,12 @@ TEST(EngineProperties, CanScrambleAndScrambleKeepTheirPromises) {
         ASSERT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << "board " << board;
         if (!can) continue;
         // Every move of the scramble keeps the tiles, not just the end result.
-        struct CheckingHost : IEngineHost {
-            const TBoardRecord* Board;
-            std::array<int, 256> Codes;
-            void DrawBoard(bool) override { EXPECT_EQ(TileCodes(Board->Pattern), Codes); }
-        } host;
-        host.Board = b.get();
-        host.Codes = TileCodes(b->Pattern);
-        e.Host = &host;
-        const TScrambleResult r = Scramble(e, *b, rng);
-        e.Host = nullptr;
+        const std::array<int, 256> codes = TileCodes(b->Pattern);
+        const TScrambleResult r = Scramble(e, *b, rng, [&](const TMoveReport& m) {
+            if (m.Moved) {
+                EXPECT_EQ(TileCodes(b->Pattern), codes);
+            }
+        });
         ASSERT_EQ(TileCodes(b->Pattern), TileCodes(before.Pattern)) << "board " << board;
         if (r.Finished) {
             ++scrambled;
@@ -156,7 +152,7 @@ TEST(EngineProperties, CanScrambleAndScrambleKeepTheirPromises) {
 }
 
 // A running FNV-1a digest of everything a move leaves for its caller to see.
-struct MoveDigest : IEngineHost {
+struct MoveDigest {
     uint64_t Value = 1469598103934665603ull;
     void Bytes(const void* p, size_t n) {
         for (size_t i = 0; i < n; ++i)
@@ -170,17 +166,34 @@ struct MoveDigest : IEngineHost {
         Ints({l.Count});
         Bytes(l.Entries, sizeof(TCellEntry) * size_t(std::clamp(l.Count, 0, kCellListSize)));
     }
-    void DrawBoard(bool full) override { Ints({1, full}); }
-    void DrawInvalidation(int x, int y, int kind) override { Ints({2, x, y, kind}); }
-    void RestartTimerInvalid() override { Ints({3}); }
-    void RedrawJumpsAndTurns() override { Ints({4}); }
-    void DrawJumpMark(int x, int y, int s, int style) override { Ints({5, x, y, s, style}); }
-    void DrawTurnMark(int x, int y, int c, int style) override { Ints({6, x, y, c, style}); }
-    void RestartTimerJumpsNTurns() override { Ints({7}); }
-    void PlayMoveSound(const std::string& path) override { Ints({8, int(path.size())}); }
-    void ShowOverflowMessage(int x, int y, int dir, const std::string& text) override {
-        Ints({9, x, y, dir});
-        Bytes(text.data(), text.size());
+    // What test play shows of a move with these flags and a sound path of `soundLength` bytes, in
+    // its order, one code a step: 1 redraw, 2 invalidation mark, 3 its timer, 4 the marks
+    // redrawn, 5 a jump and 6 a turn highlighted, 7 their timer, 8 the sound, 9 the overflow.
+    void Shown(const TMoveReport& r, const TBoardRecord& b, bool scrambling, bool highlight,
+               bool invalidations, int soundLength) {
+        if (r.Refused) {
+            if (invalidations && !scrambling) Ints({2, r.InvalidX, r.InvalidY, r.InvalidKind});
+            Ints({3});
+        }
+        if (r.Overflow) {
+            Ints({9, r.OverflowX, r.OverflowY, r.OverflowDir});
+            const std::string text = OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir);
+            Bytes(text.data(), text.size());
+        }
+        if (!r.Moved) return;
+        if (r.BatchEnd && !scrambling) Ints({8, soundLength});
+        Ints({1, false});
+        if (!highlight || scrambling) return;
+        Ints({4});
+        for (int i = 0; i < r.Jumps->Count; ++i) {
+            const TCellEntry& j = r.Jumps->Entries[i];
+            Ints({5, j.X, j.Y, j.Code, 2});
+        }
+        for (int i = 0; i < r.Turns->Count; ++i) {
+            const TCellEntry& t = r.Turns->Entries[i];
+            if (TurnAt(b, t.X, t.Y, t.Code)) Ints({6, t.X, t.Y, t.Code, 2});
+        }
+        Ints({7});
     }
 };
 
@@ -218,22 +231,19 @@ void ThrowLinkEnds(std::mt19937& rng, TBoardRecord& b) {
 }
 
 // Every result of the engine on random boards (links above all) against a digest taken of the
-// engine as it has always moved: any change of a pattern, a report, a work list or a host call,
-// in any order, shows here. A change in this test's boards or moves needs a new digest.
+// engine as it has always moved: any change of a pattern, a report, a work list or of what test
+// play shows, in any order, shows here. A change in this test's boards or moves needs a new digest.
 TEST(EngineProperties, MovesOnRandomBoardsAreTheSameAsEver) {
     std::mt19937 rng(515);
     MoveDigest digest;
     TEngine e;
-    e.Host = &digest;
-    e.MoveSoundPath = "MOVE.WAV";
+    const int soundLength = int(std::string("MOVE.WAV").size());
     for (int board = 0; board < 600; ++board) {
         auto b = RandomBoard(rng);
         if (board % 3 == 1) AddManyLinks(rng, *b);
         if (board % 4 == 3) ThrowLinkEnds(rng, *b);
         b->MoveStep = uint8_t(Pick(rng, 1, 3));
-        e.Scrambling = board % 5 == 0;
-        e.HighlightUsed = board % 7 != 0;
-        e.ShowInvalidations = board % 2 == 0;
+        const bool scrambling = board % 5 == 0, highlight = board % 7 != 0, invalidations = board % 2 == 0;
         for (int m = 0; m < 150; ++m) {
             // Mostly a tile, sometimes any cell, one beyond the board included.
             int x = 0, y = 0;
@@ -241,7 +251,9 @@ TEST(EngineProperties, MovesOnRandomBoardsAreTheSameAsEver) {
                 x = Pick(rng, 0, b->Width + 1), y = Pick(rng, 0, b->Height + 1);
             const int d = Random(rng, 10) ? Pick(rng, 1, 4) : Pick(rng, 0, 5);
             if (m % 10 == 0) e.BatchMoves = 0;
-            digest.Ints({e.MoveTile(*b, x, y, d), e.BatchMoves});
+            const bool moved = e.MoveTile(*b, x, y, d);
+            digest.Shown(e.Report, *b, scrambling, highlight, invalidations, soundLength);
+            digest.Ints({moved, e.BatchMoves});
             digest.Bytes(&b->Pattern, sizeof b->Pattern);
             const TMoveReport& r = e.Report;
             digest.Ints({r.Moved, r.Refused, r.InvalidX, r.InvalidY, r.InvalidKind, r.Overflow, r.OverflowX,
@@ -260,7 +272,6 @@ TEST(EngineProperties, MovesOnRandomBoardsAreTheSameAsEver) {
 TEST(EngineProperties, SearchPlaysTheEnginesMovesOnRandomBoards) {
     std::mt19937 rng(909);
     TEngine e;
-    e.Scrambling = true;
     int shared = 0;
     for (int board = 0; board < 400; ++board) {
         auto b = RandomBoard(rng);

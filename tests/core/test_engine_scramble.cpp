@@ -51,7 +51,6 @@ TEST(CanScramble, SaysWhetherAnyMoveChangesThePattern) {
         if (c.loop) AddJump(*b, 1, 2, 2, b->Width, 2, 1);
         const TBoardRecord original = *b;
         TEngine e;
-        e.Scrambling = true;
         EXPECT_EQ(CanScramble(e, *b), c.expected);
         EXPECT_EQ(std::memcmp(&original, b.get(), sizeof original), 0);
     }
@@ -61,7 +60,6 @@ TEST(Scramble, OneTileBesideOneSpaceEndsInTheOtherCell) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         auto b = BoardFromPicture("#### #A.# ####");
         TEngine e;
-        e.Scrambling = true;
         std::mt19937 rng(seed);
         const TScrambleResult r = Scramble(e, *b, rng);
         EXPECT_TRUE(r.Finished);
@@ -82,7 +80,6 @@ TEST(Scramble, TargetFollowsTilesAndMoveStep) {
             auto b = BoardFromPicture("####### #ABC..# #.....# #######");
             b->MoveStep = uint8_t(c.moveStep);
             TEngine e;
-            e.Scrambling = true;
             std::mt19937 rng(seed);
             const TScrambleResult r = Scramble(e, *b, rng);
             ASSERT_TRUE(r.Finished);
@@ -109,7 +106,6 @@ TEST(Scramble, GivesUpWhenNoPickChangesAnythingAnyMore) {
     // reaches it. One effective move, then nothing to pick; the scramble ends unfinished.
     auto b = BoardFromPicture("### #A. ###");
     TEngine e;
-    e.Scrambling = true;
     std::mt19937 rng(7);
     const TScrambleResult r = Scramble(e, *b, rng);
     EXPECT_FALSE(r.Finished);

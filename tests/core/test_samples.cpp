@@ -58,7 +58,6 @@ TEST(SampleBoards, AreSoundNamedAndScrambleable) {
         EXPECT_GT(text, 0) << "painted text survives normalisation";
 
         auto engine = std::make_unique<TEngine>();
-        engine->Scrambling = true;
         const TPattern before = b->Pattern;
         EXPECT_TRUE(CanScramble(*engine, *b));
         EXPECT_TRUE(SamePattern(before, b->Pattern));
@@ -68,7 +67,6 @@ TEST(SampleBoards, AreSoundNamedAndScrambleable) {
 // One move on each element board that only works through the element.
 TEST(SampleBoards, ElementsTakePartInMoves) {
     auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
 
     // Through the wall: tile 11 at (5,3) enters the mouth on the left of (6,3) and comes out to
     // the right of (6,5).
@@ -117,7 +115,6 @@ TEST(SampleBoards, EveryScrambleHasAWayBackThatReplays) {
         ASSERT_TRUE(b);
         auto scrambled = std::make_unique<TBoardRecord>(*b);
         auto engine = std::make_unique<TEngine>();
-        engine->Scrambling = true;
         std::mt19937 rng(c.seed);
         ASSERT_TRUE(Scramble(*engine, *scrambled, rng).Finished);
 

@@ -36,7 +36,6 @@ TAnalysis Analyse(const TBoardRecord& b, uint64_t maxPositions = 100000) {
 // Plays MoveTile calls one by one, as `quindelo-board move` does.
 void Replay(TBoardRecord& b, const std::vector<TSearchMove>& calls) {
     TEngine e;
-    e.Scrambling = true;
     for (const TSearchMove& m : calls)
         EXPECT_TRUE(e.MoveTile(b, m.X, m.Y, m.D)) << m.X << "," << m.Y << "," << m.D;
 }

@@ -4,12 +4,15 @@
 #include "editor_test_support.h"
 
 #include "editor/BoardImage.h"
+#include "editor/MoveMarks.h"
 #include "editor/UnitMain.h"
 #include "editor/UnitTiles.h"
 #include "model/UnitSaveAs.h"
+#include "tests/core/board_picture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -89,7 +92,7 @@ TEST(MainWindow, ConfigurationEdgeCases) {
     EXPECT_TRUE(highlight->isChecked());
     highlight->trigger();
     EXPECT_EQ(e.state->EditorConfig.HighlightUsed, 0);
-    EXPECT_FALSE(e.state->Engine.HighlightUsed);
+    EXPECT_FALSE(e.main->Renderer().Flags.HighlightUsed);
     EXPECT_TRUE(e.main->CloseQuery());
     TEditorConfig written;
     ReadConfigFile(e.app.Path() / "System" / "Board Editor.CFG", written);
@@ -343,14 +346,65 @@ TEST(MainWindow, RefusedMoveMarksAreErasedByTheInvalidTimer) {
     TFormMain& m = *e.main;
     e.Click(3, 3);
     const QImage before = m.Renderer().Surface().copy();
-    // The engine reports a refusal: the mark shows until the timer's full redraw.
-    m.DrawInvalidation(4, 3, 2);
-    m.RestartTimerInvalid();
+    // A move reports a refusal: the mark shows until the timer's full redraw.
+    TMoveMarks& marks = m.Marks();
+    marks.DrawInvalidation(4, 3, 2);
+    marks.RestartTimerInvalid();
     EXPECT_NE(m.Renderer().Surface(), before);
-    EXPECT_TRUE(m.TimerInvalid.isActive());
-    m.TimerInvalidTimer();
-    EXPECT_FALSE(m.TimerInvalid.isActive());
+    EXPECT_TRUE(marks.TimerInvalid.isActive());
+    marks.TimerInvalidTimer();
+    EXPECT_FALSE(marks.TimerInvalid.isActive());
     EXPECT_EQ(m.Renderer().Surface(), before);
+}
+
+// What a move shows follows the flags: the refused-move mark with ShowInvalidations, the
+// highlights with HighlightUsed, and neither nor the sound while scrambling; the refused-move
+// timer runs in any case, and the sound waits until the drawing is done.
+TEST(MainWindow, MoveMarksFollowTheRenderFlags) {
+    Editor e;
+    TFormMain& m = *e.main;
+    e.Board() = *test::BoardFromPicture("###### #A.B## ######");
+    TMoveMarks& marks = m.Marks();
+    TRenderFlags& flags = m.Renderer().Flags;
+    auto engine = std::make_unique<TEngine>();
+    struct Case {
+        const char* name;
+        bool scrambling, highlight, invalidations;
+        bool mark, sound, highlightTimer;
+    };
+    const Case cases[] = {
+        {"all on", false, true, true, true, true, true},
+        {"no refused-move marks", false, true, false, false, true, true},
+        {"no highlights", false, false, true, true, true, false},
+        {"scrambling", true, true, true, false, false, false},
+    };
+    bool right = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flags.Scrambling = c.scrambling;
+        flags.HighlightUsed = c.highlight;
+        flags.ShowInvalidations = c.invalidations;
+        m.DrawBoard(true);
+        marks.TimerInvalid.stop();
+        marks.TimerJumpsNTurns.stop();
+        marks.SoundPath = e.app.Path() / "Sounds" / (std::string(c.name) + ".WAV");
+
+        const QImage before = m.Renderer().Surface().copy();
+        ASSERT_FALSE(engine->MoveTile(e.Board(), 4, 2, DirRight));
+        marks.Show(engine->Report);
+        EXPECT_EQ(m.Renderer().Surface() != before, c.mark);
+        EXPECT_TRUE(marks.TimerInvalid.isActive());
+
+        engine->BatchMoves = 0;
+        ASSERT_TRUE(right ? engine->MoveTile(e.Board(), 2, 2, DirRight)
+                          : engine->MoveTile(e.Board(), 3, 2, DirLeft));
+        right = !right;
+        marks.Show(engine->Report);
+        EXPECT_NE(m.SoundPlayer().LastPlayed(), marks.SoundPath);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.SoundPlayer().LastPlayed() == marks.SoundPath, c.sound);
+        EXPECT_EQ(marks.TimerJumpsNTurns.isActive(), c.highlightTimer);
+    }
 }
 
 } // namespace

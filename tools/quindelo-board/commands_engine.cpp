@@ -4,6 +4,7 @@
 
 #include "engine/Scramble.h"
 #include "engine/UnitEngine.h"
+#include "model/elements.h"
 
 #include <charconv>
 #include <iostream>
@@ -46,38 +47,35 @@ Triple ParseMove(const std::string& arg) {
     return t;
 }
 
-// Collects what one move asks of the window, as test mode with highlights and invalidation marks
-// on would show it.
-struct RecordingHost : IEngineHost {
+// What one move did, as test mode with highlights and invalidation marks on would show it.
+struct MoveFacts {
     bool HasInvalidation = false, HasOverflow = false;
     Triple Invalidation{}, Overflow{};
-    std::string OverflowText;
     std::vector<Triple> Jumps, Turns;
 
-    void Reset() { *this = RecordingHost(); }
-    void DrawInvalidation(int x, int y, int kind) override {
-        HasInvalidation = true;
-        Invalidation = {x, y, kind};
-    }
-    void DrawJumpMark(int x, int y, int side, int style) override {
-        if (style == 2) Jumps.push_back({x, y, side});
-    }
-    void DrawTurnMark(int x, int y, int corner, int style) override {
-        if (style == 2) Turns.push_back({x, y, corner});
-    }
-    void ShowOverflowMessage(int x, int y, int dir, const std::string& text) override {
-        HasOverflow = true;
-        Overflow = {x, y, dir};
-        OverflowText = text;
+    MoveFacts(const TMoveReport& r, const TBoardRecord& b) {
+        HasInvalidation = r.Refused;
+        if (r.Refused) Invalidation = {r.InvalidX, r.InvalidY, r.InvalidKind};
+        HasOverflow = r.Overflow;
+        if (r.Overflow) Overflow = {r.OverflowX, r.OverflowY, r.OverflowDir};
+        if (!r.Moved) return;
+        for (int i = 0; i < r.Jumps->Count; ++i) {
+            const TCellEntry& e = r.Jumps->Entries[i];
+            Jumps.push_back({e.X, e.Y, e.Code});
+        }
+        for (int i = 0; i < r.Turns->Count; ++i) {
+            const TCellEntry& e = r.Turns->Entries[i];
+            if (TurnAt(b, e.X, e.Y, e.Code)) Turns.push_back({e.X, e.Y, e.Code});
+        }
     }
 };
 
 // Overflow messages of a scramble go to the error stream, as the editor shows them in a box.
-struct ScrambleHost : IEngineHost {
-    void ShowOverflowMessage(int, int, int, const std::string& text) override { std::cerr << text << "\n"; }
-};
+void ReportOverflow(const TMoveReport& r) {
+    if (r.Overflow) std::cerr << OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir) << "\n";
+}
 
-std::string Readable(const Triple& m, bool result, const RecordingHost& h) {
+std::string Readable(const Triple& m, bool result, const MoveFacts& h) {
     std::ostringstream out;
     out << "move " << m.X << "," << m.Y << "," << m.D << ": ";
     if (result) {
@@ -91,7 +89,7 @@ std::string Readable(const Triple& m, bool result, const RecordingHost& h) {
         list("used jumps", h.Jumps);
         list("used turns", h.Turns);
     } else if (h.HasOverflow) {
-        out << "refused, " << h.OverflowText;
+        out << "refused, " << OverflowMessage(h.Overflow.X, h.Overflow.Y, h.Overflow.D);
     } else if (h.HasInvalidation) {
         out << "refused at " << h.Invalidation.X << "," << h.Invalidation.Y << ", mark kind "
             << h.Invalidation.D;
@@ -115,22 +113,17 @@ int RunMove(const Args& args) {
     auto b = LoadBoard(p.positional[0]);
     const bool json = p.Has("--json");
     auto engine = std::make_unique<TEngine>();
-    RecordingHost host;
-    engine->Host = &host;
-    engine->Scrambling = false;
-    engine->HighlightUsed = true;
-    engine->ShowInvalidations = true;
     for (const Triple& m : moves) {
-        host.Reset();
         const bool result = engine->MoveTile(*b, m.X, m.Y, m.D);
+        const MoveFacts facts(engine->Report, *b);
         if (json) {
             std::cout << "{\"move\":" << Json(m) << ",\"result\":" << (result ? "true" : "false")
-                      << ",\"invalidation\":" << (host.HasInvalidation ? Json(host.Invalidation) : "null")
-                      << ",\"overflow\":" << (host.HasOverflow ? Json(host.Overflow) : "null")
-                      << ",\"usedJumps\":" << JsonList(host.Jumps)
-                      << ",\"usedTurns\":" << JsonList(host.Turns) << "}\n";
+                      << ",\"invalidation\":" << (facts.HasInvalidation ? Json(facts.Invalidation) : "null")
+                      << ",\"overflow\":" << (facts.HasOverflow ? Json(facts.Overflow) : "null")
+                      << ",\"usedJumps\":" << JsonList(facts.Jumps)
+                      << ",\"usedTurns\":" << JsonList(facts.Turns) << "}\n";
         } else {
-            std::cout << Readable(m, result, host) << "\n";
+            std::cout << Readable(m, result, facts) << "\n";
         }
     }
     if (const auto out = p.Value("--out")) WriteBoardFile(PathFromUtf8(*out), *b);
@@ -153,10 +146,7 @@ int RunScramble(const Args& args) {
     auto b = LoadBoard(p.positional[0]);
     const bool json = p.Has("--json");
     auto engine = std::make_unique<TEngine>();
-    ScrambleHost host;
-    engine->Host = &host;
-    engine->Scrambling = true;
-    if (!CanScramble(*engine, *b)) {
+    if (!CanScramble(*engine, *b, ReportOverflow)) {
         if (json)
             std::cout << "{\"canScramble\":false,\"message\":\"Unable to scramble the board.\"}\n";
         else
@@ -164,7 +154,7 @@ int RunScramble(const Args& args) {
         return 1;
     }
     std::mt19937 rng(seed);
-    const TScrambleResult r = Scramble(*engine, *b, rng);
+    const TScrambleResult r = Scramble(*engine, *b, rng, ReportOverflow);
     WriteBoardFile(PathFromUtf8(*out), *b);
     if (json) {
         std::cout << "{\"canScramble\":true,\"finished\":" << (r.Finished ? "true" : "false")
@@ -187,7 +177,6 @@ int RunScramble(const Args& args) {
 std::optional<bool> CanScrambleBoard(const TBoardRecord& b) {
     auto copy = std::make_unique<TBoardRecord>(b);
     auto engine = std::make_unique<TEngine>();
-    engine->Scrambling = true;
     return CanScramble(*engine, *copy);
 }
 
