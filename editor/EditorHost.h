@@ -51,6 +51,8 @@ class IEditorHost {
     virtual void RebuildPickerImages() = 0;
     // Asynchronous playback that returns at once; silent without a sound device or file.
     virtual void PlaySound(const fs::path& wav) = 0;
+    // The board's own pattern: during a test, the one the test began with.
+    virtual const TPattern& BoardPattern() { return State().CurrentBoard.Pattern; }
 
   protected:
     ~IEditorHost() = default;

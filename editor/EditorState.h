@@ -27,10 +27,6 @@ enum : uint8_t {
 };
 inline constexpr int kPenCount = 57;
 
-struct TJumpEnd {
-    uint8_t X = 0, Y = 0, Side = 0;
-};
-
 struct TEditorState {
     TBoardRecord CurrentBoard{};
     TBoardRecord UndoBoard{};
@@ -45,14 +41,8 @@ struct TEditorState {
     uint8_t CurrentPen = 1;
     uint8_t SavedPen = 1;
     std::string TextToInsert;     // Windows-1252 bytes, stored in the text layer as they are
-    int JumpStage = 1;            // 1 waiting for the first end of a pair, 2 first end chosen
-    TJumpEnd PendingJumpEnd;
-    bool JumpBlinkPhase = false;
     bool TestModeActive = false;
     bool Scrambling = false;
-    TPattern TestBackup{};        // the pattern when the test began
-    bool DragActive = false;
-    int DragAnchorX = 0, DragAnchorY = 0;
     TEngine Engine;
 
     fs::path BoardsFolder() const { return AppFolder / "Boards"; }

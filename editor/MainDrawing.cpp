@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window's drawing: the board on the surface and the screen, the caption and "Modified",
-// the blink of a pending jump end, graphics and sound.
+// graphics and sound.
 #include "UnitMain.h"
 
 #include "BoardImage.h"
@@ -51,12 +51,6 @@ void TFormMain::SyncRenderFlags() {
     f.Scrambling = state_.Scrambling;
     f.ShowInvalidations = state_.EditorConfig.ShowInvalidations != 0;
     f.HighlightUsed = state_.EditorConfig.HighlightUsed != 0;
-}
-
-void TFormMain::TimerJumpTimer() {
-    const TJumpEnd& e = state_.PendingJumpEnd;
-    renderer_.BlinkJumpMark(e.X, e.Y, e.Side, state_.JumpBlinkPhase);
-    ShowCell(e.X, e.Y);
 }
 
 bool TFormMain::LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) {

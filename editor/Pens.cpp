@@ -154,11 +154,15 @@ void TLinkPen::Hover(int x, int y, int ox, int oy) {
 
 // ---- Jump pairs ----
 
+TJumpPen::TJumpPen(IWindowHost& host) : TPen(host) {
+    TimerJump.setInterval(100);
+    QObject::connect(&TimerJump, &QTimer::timeout, &TimerJump, [this] { TimerJumpTimer(); });
+}
+
 void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
     const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
     const bool right = button == Qt::RightButton;
-    TEditorState& st = State();
-    TBoardRecord& b = st.CurrentBoard;
+    TBoardRecord& b = Board();
     if (IsOpen(b, x, y)) return;
     const int s = HitFace(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
     if (s == 0) return;
@@ -167,19 +171,19 @@ void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
     // A mouth never faces the cell a turn bends into.
     if (IsBendCell(b, fx, fy)) return;
     if (JumpEndAt(b, x, y, s)) {
-        if (st.JumpStage == 2 || !right) return;
+        if (JumpStage == 2 || !right) return;
         host_.PushUndo("Jump Deletion");
         DeleteJump(b, x, y, s);
         host_.DrawBoard(true);
         return;
     }
-    TJumpEnd& pending = st.PendingJumpEnd;
-    if (st.JumpStage == 1) {
+    TJumpEnd& pending = PendingJumpEnd;
+    if (JumpStage == 1) {
         pending = {uint8_t(x), uint8_t(y), uint8_t(s)};
-        st.JumpBlinkPhase = true;
-        host_.SetJumpBlink(true);
+        JumpBlinkPhase = true;
+        SetJumpBlink(true);
         host_.SetEditingEnabled(false);
-        st.JumpStage = 2;
+        JumpStage = 2;
         return;
     }
     if (pending.X == x && pending.Y == y && pending.Side == s) return;
@@ -190,20 +194,20 @@ void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
     }
     host_.PushUndo("Jump Insertion");
     b.Jumps[n] = {pending.X, pending.Y, pending.Side, uint8_t(x), uint8_t(y), uint8_t(s)};
-    host_.SetJumpBlink(false);
+    SetJumpBlink(false);
     host_.DrawBoard(true);
-    st.JumpStage = 1;
+    JumpStage = 1;
     host_.SetEditingEnabled(true);
 }
 
 bool TJumpPen::Key(int key) {
-    if (key != Qt::Key_Escape || State().JumpStage != 2) return false;
+    if (key != Qt::Key_Escape || JumpStage != 2) return false;
     EndPendingJump();
     return true;
 }
 
 void TJumpPen::Cancel() {
-    if (State().JumpStage == 2) EndPendingJump();
+    if (JumpStage == 2) EndPendingJump();
 }
 
 const char* TJumpPen::Hint() const {
@@ -211,15 +215,26 @@ const char* TJumpPen::Hint() const {
 }
 
 void TJumpPen::EndPendingJump() {
-    host_.SetJumpBlink(false);
+    SetJumpBlink(false);
     host_.DrawBoard(true);
-    State().JumpStage = 1;
+    JumpStage = 1;
     host_.SetEditingEnabled(true);
+}
+
+void TJumpPen::SetJumpBlink(bool on) {
+    if (on) TimerJump.start();
+    else TimerJump.stop();
+}
+
+void TJumpPen::TimerJumpTimer() {
+    const TJumpEnd& e = PendingJumpEnd;
+    host_.Renderer().BlinkJumpMark(e.X, e.Y, e.Side, JumpBlinkPhase);
+    host_.ShowCell(e.X, e.Y);
 }
 
 void TJumpPen::Hover(int x, int y, int ox, int oy) {
     const TBoardRecord& b = Board();
-    if (State().JumpStage != 1 || IsOpen(b, x, y)) return;
+    if (JumpStage != 1 || IsOpen(b, x, y)) return;
     host_.DrawBoard(false);
     TMoveMarks& marks = host_.Marks();
     marks.RedrawJumpsAndTurns();

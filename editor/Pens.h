@@ -6,6 +6,7 @@
 
 #include "WindowHost.h"
 
+#include <QTimer>
 #include <Qt>
 
 #include <cstdint>
@@ -78,19 +79,31 @@ class TLinkPen : public TPen {
     void Hover(int x, int y, int ox, int oy) override;
 };
 
+struct TJumpEnd {
+    uint8_t X = 0, Y = 0, Side = 0;
+};
+
 // Two clicks place a pair: the first end blinks until the second is chosen; Esc gives up.
 class TJumpPen : public TPen {
   public:
-    using TPen::TPen;
+    explicit TJumpPen(IWindowHost& host);
     void Press(Qt::MouseButton button, int px, int py) override;
     bool Key(int key) override;
     void Cancel() override;
     const char* Hint() const override;
 
+    int JumpStage = 1; // 1 waiting for the first end of a pair, 2 first end chosen
+    TJumpEnd PendingJumpEnd;
+    bool JumpBlinkPhase = false;
+    // Every 100 ms while an end is pending: its mark blinks.
+    QTimer TimerJump;
+    void TimerJumpTimer();
+
   protected:
     void Hover(int x, int y, int ox, int oy) override;
 
   private:
+    void SetJumpBlink(bool on);
     void EndPendingJump();
 };
 

@@ -65,12 +65,12 @@ void TTestPlay::Start(const TPattern* at) {
     way_ = {};
     host_.SetStatusText(2, kTestHint);
     TBoardRecord& b = st.CurrentBoard;
-    st.TestBackup = b.Pattern;
+    backup_ = b.Pattern;
     host_.SetEditingEnabled(false);
     host_.ClearPenImage();
     host_.SetScreenCursor(Cursor(false));
     st.TestModeActive = true;
-    st.DragActive = false;
+    dragActive_ = false;
     // The move sound of this test: the configured file, when it exists.
     TEngine& e = st.Engine;
     TMoveMarks& marks = host_.Marks();
@@ -108,7 +108,7 @@ void TTestPlay::End() {
     way_ = {};
     host_.SetScreenCursor(0);
     st.TestModeActive = false;
-    st.DragActive = false;
+    dragActive_ = false;
     host_.SyncRenderFlags();
     TBoardRecord& b = st.CurrentBoard;
     if (host_.Prompts().AskYesNo("Do you want to keep this modified pattern as O.P.?", TAnswer::No) ==
@@ -116,11 +116,11 @@ void TTestPlay::End() {
         // The undo step holds the pattern from before the test.
         TPattern& reached = st.Engine.WorkPattern;
         reached = b.Pattern;
-        b.Pattern = st.TestBackup;
+        b.Pattern = backup_;
         host_.PushUndo("O.P. Modification");
         b.Pattern = reached;
     } else {
-        b.Pattern = st.TestBackup;
+        b.Pattern = backup_;
     }
     host_.SetEditingEnabled(true);
     host_.ShowPenImage();
@@ -136,14 +136,13 @@ void TTestPlay::MouseDown(Qt::MouseButton button, int px, int py) {
     TEditorState& st = host_.State();
     const Qt::MouseButtons held = QGuiApplication::mouseButtons() | button;
     host_.SetScreenCursor(Cursor(held & (Qt::LeftButton | Qt::RightButton)));
-    if (st.DragActive || st.EditorConfig.UseMouseWheel) return;
-    st.DragActive = true;
-    st.DragAnchorX = GridCell(px);
-    st.DragAnchorY = GridCell(py);
+    if (dragActive_ || st.EditorConfig.UseMouseWheel) return;
+    dragActive_ = true;
+    dragAnchorX_ = GridCell(px);
+    dragAnchorY_ = GridCell(py);
 }
 
 void TTestPlay::MouseMove(Qt::MouseButtons buttons, int px, int py) {
-    TEditorState& st = host_.State();
     const int x = GridCell(px), y = GridCell(py);
     if (buttons & (Qt::LeftButton | Qt::RightButton)) host_.SetScreenCursor(Cursor(true));
     // The position text is painted after the moved tiles, so that it never delays them.
@@ -153,9 +152,9 @@ void TTestPlay::MouseMove(Qt::MouseButtons buttons, int px, int py) {
         QMetaObject::invokeMethod(
             host_.MainWindow(), [host, position] { host->SetStatusText(0, position); }, Qt::QueuedConnection);
     }
-    if (!st.DragActive) return;
-    int& ax = st.DragAnchorX;
-    int& ay = st.DragAnchorY;
+    if (!dragActive_) return;
+    int& ax = dragAnchorX_;
+    int& ay = dragAnchorY_;
     // The tile that was under the pointer follows it; a diagonal step counts as horizontal.
     if (x < ax) MoveByHand(x + 1, y, DirLeft);
     else if (x > ax) MoveByHand(x - 1, y, DirRight);
@@ -166,6 +165,7 @@ void TTestPlay::MouseMove(Qt::MouseButtons buttons, int px, int py) {
 }
 
 void TTestPlay::MouseUp() {
+    dragActive_ = false;
     host_.SetScreenCursor(Cursor(false));
 }
 
@@ -230,7 +230,7 @@ void TTestPlay::Moved() {
     ++moves_;
     markShown_ = false; // the move's drawing repaints the marked cell
     markTimer_.stop();
-    if (SamePattern(st.CurrentBoard.Pattern, st.TestBackup)) SetMessage(RestoredText(moves_));
+    if (SamePattern(st.CurrentBoard.Pattern, backup_)) SetMessage(RestoredText(moves_));
     else if (!message_.isEmpty()) SetMessage({});
 }
 
@@ -248,7 +248,7 @@ int TTestPlay::StepFromHere() const {
 
 void TTestPlay::ShowNextMove() {
     const TEditorState& st = host_.State();
-    if (SamePattern(st.CurrentBoard.Pattern, st.TestBackup)) {
+    if (SamePattern(st.CurrentBoard.Pattern, backup_)) {
         SetMessage("The board shows its pattern");
         return;
     }
@@ -259,7 +259,7 @@ void TTestPlay::ShowNextMove() {
 
 void TTestPlay::PlayWayBack() {
     const TEditorState& st = host_.State();
-    if (SamePattern(st.CurrentBoard.Pattern, st.TestBackup)) {
+    if (SamePattern(st.CurrentBoard.Pattern, backup_)) {
         SetMessage("The board shows its pattern");
         return;
     }
@@ -297,7 +297,7 @@ void TTestPlay::Search(TWanted wanted) {
     const TEditorState& st = host_.State();
     // The search plays on copies: the board with its own pattern, and the position reached.
     auto board = std::make_shared<TBoardRecord>(st.CurrentBoard);
-    board->Pattern = st.TestBackup;
+    board->Pattern = backup_;
     const TPattern from = st.CurrentBoard.Pattern;
     TSearchLimits limits;
     limits.MaxPositions = SearchLimit;

@@ -48,6 +48,10 @@ class TTestPlay {
     int MovesMade() const { return moves_; }
     // The marked move of H while its mark shows.
     const TSearchMove* MarkedMove() const { return markShown_ ? &marked_ : nullptr; }
+    // The pattern when the test began.
+    const TPattern& Backup() const { return backup_; }
+    // A drag is under way: the tile under its anchor cell follows the pointer.
+    bool DragActive() const { return dragActive_; }
     // Stored positions at which a search for H or S gives up.
     uint64_t SearchLimit = 2000000;
 
@@ -79,6 +83,9 @@ class TTestPlay {
     void SetMessage(const QString& text);
 
     IWindowHost& host_;
+    TPattern backup_{};
+    bool dragActive_ = false;
+    int dragAnchorX_ = 0, dragAnchorY_ = 0;
     QString savedStatus_; // panel 2 as it was when the test began
     int moves_ = 0;
     QString message_; // what panel 2 says instead of the test hint; empty for the hint

@@ -106,7 +106,7 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
 
 bool TFormAnalysis::PlaysAsShown(const TBoardRecord& b) const {
     const TEditorState& st = host_.State();
-    return SamePlay(b, st.CurrentBoard, st.TestModeActive ? st.TestBackup : st.CurrentBoard.Pattern);
+    return SamePlay(b, st.CurrentBoard, host_.BoardPattern());
 }
 
 void TFormAnalysis::Analyse() {
@@ -122,7 +122,7 @@ void TFormAnalysis::Analyse() {
 void TFormAnalysis::Start() {
     const TEditorState& st = host_.State();
     board_ = std::make_unique<TBoardRecord>(st.CurrentBoard);
-    if (st.TestModeActive) board_->Pattern = st.TestBackup;
+    board_->Pattern = host_.BoardPattern();
     boardName_ = st.BoardFileName;
     result_.reset();
     stale_ = stopped_ = false;

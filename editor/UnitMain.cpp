@@ -61,8 +61,6 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     aslinkHelp_ = CreateHelpLink(this);
     BuildStatusBar();
 
-    TimerJump.setInterval(100);
-    connect(&TimerJump, &QTimer::timeout, this, &TFormMain::TimerJumpTimer);
     // Keys of a test or a half-placed jump pair, and dialogs closing (see eventFilter).
     qApp->installEventFilter(this);
 #ifndef QT_NO_SESSIONMANAGER
@@ -117,6 +115,10 @@ void TFormMain::StartUp(const TStartOptions& options) {
     startReport_ = ConvertStartBoards(state_);
     // Fallbacks of the start-up are not written until the author changes a setting.
     config_.Remember(state_.EditorConfig);
+}
+
+const TPattern& TFormMain::BoardPattern() {
+    return state_.TestModeActive ? testPlay_.Backup() : state_.CurrentBoard.Pattern;
 }
 
 void TFormMain::FinishStartUp() {
@@ -386,7 +388,7 @@ TPen& TFormMain::ActivePen() {
 void TFormMain::SelectPen(uint8_t pen) {
     state_.CurrentPen = pen;
     SetStatusText(2, ActivePen().Hint());
-    if (pen == PenJump) state_.JumpStage = 1;
+    if (pen == PenJump) jumpPen_.JumpStage = 1;
     ShowPenImage();
 }
 
@@ -466,7 +468,6 @@ void TFormMain::ImageMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
 }
 
 void TFormMain::ImageMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int px, int py) {
-    state_.DragActive = false;
     if (state_.TestModeActive) testPlay_.MouseUp();
     else ActivePen().Release(button, px, py);
 }
@@ -506,7 +507,7 @@ bool TFormMain::CapturesKey(const QKeyEvent& key) const {
         default: return false;
         }
     }
-    return state_.CurrentPen == PenJump && state_.JumpStage == 2 && key.key() == Qt::Key_Escape;
+    return state_.CurrentPen == PenJump && jumpPen_.JumpStage == 2 && key.key() == Qt::Key_Escape;
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -557,11 +558,6 @@ void TFormMain::EndTest() {
 
 void TFormMain::ShowCell(int x, int y) {
     imageMain_->UpdatePixels(QRect(kCellPixels * (x - 1), kCellPixels * (y - 1), kCellPixels, kCellPixels));
-}
-
-void TFormMain::SetJumpBlink(bool on) {
-    if (on) TimerJump.start();
-    else TimerJump.stop();
 }
 
 void TFormMain::ClearPenImage() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TFormMain: the editor's one window — menus, the tool column, the board image, the status bar,
-// undo, the board file commands and the three timers of the short-lived marks. It routes the
-// board's events to the active pen (Pens) or to test play (TestPlay); the start-up steps and the
-// closing question are in StartUp.
+// undo and the board file commands. It routes the board's events to the active pen (Pens) or to
+// test play (TestPlay), which show moves through the move marks (MoveMarks); the start-up steps
+// and the closing question are in StartUp.
 #pragma once
 
 #include "ConfigStore.h"
@@ -97,11 +97,11 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     bool LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) override;
     void RebuildPickerImages() override;
     void PlaySound(const std::filesystem::path& wav) override;
+    const TPattern& BoardPattern() override;
 
     // IWindowHost
     TMoveMarks& Marks() override { return moveMarks_; }
     void ShowCell(int x, int y) override;
-    void SetJumpBlink(bool on) override;
     void ShowTextDialog() override;
     void SetPreviewing(bool on) override { previewing_ = on; }
     void SetScreenCursor(int number) override;
@@ -179,9 +179,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     // The close query: false when the author cancelled.
     bool CloseQuery();
 
-    // Timer event: the pending jump end blinks.
-    void TimerJumpTimer();
-
     // Controls, by their names.
     QMenu* TopMenu(const QString& caption) const;
     QToolButton* ToolButton(const QString& name) const;
@@ -207,9 +204,9 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     TRecentMenu* RecentMenu() const { return recentMenu_; }
     TFormAnalysis* FormAnalysis() const { return formAnalysis_; }
     TTestPlay& TestPlay() { return testPlay_; }
+    TJumpPen& JumpPen() { return jumpPen_; }
     TRecovery& Recovery() { return recovery_; }
     const TSoundPlayer& SoundPlayer() const { return sound_; }
-    QTimer TimerJump;
 
     // Application-wide key filter: during a test and while a jump pair is half placed, the keys the
     // editor defines reach it whichever of the window's widgets holds the focus.

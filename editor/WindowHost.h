@@ -18,8 +18,6 @@ class IWindowHost : public IEditorHost {
     virtual TMoveMarks& Marks() = 0;
     // Repaints one board cell of the surface on the screen.
     virtual void ShowCell(int x, int y) = 0;
-    // Starts or stops the blinking of the pending jump end.
-    virtual void SetJumpBlink(bool on) = 0;
     // The text dialog again, after a placement or Esc.
     virtual void ShowTextDialog() = 0;
     // While set, drawings are previews that crash recovery does not record.

@@ -474,7 +474,7 @@ TEST(WayBack, SPlaysTheWayBackAndSaysSoAndAnyKeyOrClickStopsIt) {
         else m.ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 100, 100);
         EXPECT_FALSE(e.Test().Playing());
         EXPECT_EQ(e.state->EditorConfig.UseMouseWheel, 0);
-        EXPECT_FALSE(e.state->DragActive);
+        EXPECT_FALSE(e.main->TestPlay().DragActive());
         const int made = e.Test().MovesMade();
         EXPECT_LT(made, int(way.Steps.size()));
         for (int i = 0; i < 5; ++i)

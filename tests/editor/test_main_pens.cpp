@@ -114,39 +114,39 @@ TEST(ElementPens, JumpPairsInTwoClicks) {
     // A face of an open cell or one facing a block: nothing.
     e.PressFace(3, 2, DirLeft);
     e.PressFace(1, 2, DirUp);
-    EXPECT_EQ(e.state->JumpStage, 1);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 1);
     // The first end: pending and blinking, editing disabled, no undo step.
     e.PressFace(1, 2, DirRight);
-    EXPECT_EQ(e.state->JumpStage, 2);
-    EXPECT_TRUE(m.TimerJump.isActive());
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 2);
+    EXPECT_TRUE(m.JumpPen().TimerJump.isActive());
     EXPECT_FALSE(m.TopMenu("&Edit")->menuAction()->isEnabled());
     EXPECT_FALSE(m.Menu("MenuNew")->isEnabled()) << "shortcuts go with their menus";
     EXPECT_TRUE(m.TopMenu("&Help")->menuAction()->isEnabled());
     EXPECT_FALSE(e.state->BoardModified);
     // The same face again: nothing, still pending.
     e.PressFace(1, 2, DirRight);
-    EXPECT_EQ(e.state->JumpStage, 2);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 2);
     // The second end completes the pair, pending end first.
     e.PressFace(8, 3, DirLeft);
     ASSERT_EQ(JumpCount(e.Board()), 1);
     const TJumpPair& j = e.Board().Jumps[0];
     EXPECT_EQ(std::vector<int>({j.X1, j.Y1, j.Side1, j.X2, j.Y2, j.Side2}), std::vector<int>({1, 2, 2, 8, 3, 1}));
     EXPECT_EQ(e.Undo(), "&Undo Jump Insertion");
-    EXPECT_FALSE(m.TimerJump.isActive());
+    EXPECT_FALSE(m.JumpPen().TimerJump.isActive());
     EXPECT_TRUE(m.Menu("MenuNew")->isEnabled());
 
     // Esc gives up a pending end and leaves the lists as they were.
     e.PressFace(4, 1, DirDown);
-    EXPECT_EQ(e.state->JumpStage, 2);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 2);
     m.FormKeyPress(Qt::Key_Escape);
-    EXPECT_EQ(e.state->JumpStage, 1);
-    EXPECT_FALSE(m.TimerJump.isActive());
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 1);
+    EXPECT_FALSE(m.JumpPen().TimerJump.isActive());
     EXPECT_TRUE(m.TopMenu("&Edit")->menuAction()->isEnabled());
     EXPECT_EQ(JumpCount(e.Board()), 1);
 
     // A mouth on the outer side of the ring is accepted.
     e.PressFace(1, 3, DirLeft);
-    EXPECT_EQ(e.state->JumpStage, 2);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 2);
     m.FormKeyPress(Qt::Key_Escape);
 
     // Deletion needs the right button and no pending end.
@@ -160,7 +160,7 @@ TEST(ElementPens, JumpPairsInTwoClicks) {
     e.PressFace(1, 2, DirRight);
     e.PressFace(1, 3, DirRight);
     EXPECT_EQ(e.prompts.Log.back(), "Warn: You can't insert more than 50 Jumps.");
-    EXPECT_EQ(e.state->JumpStage, 2);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 2);
 }
 
 TEST(ElementPens, TurnsAndTheirExclusionWithJumps) {
@@ -192,7 +192,7 @@ TEST(ElementPens, TurnsAndTheirExclusionWithJumps) {
     ASSERT_EQ(TurnCount(e.Board()), 1);
     m.MenuJumpClick();
     e.PressFace(4, 3, DirDown);
-    EXPECT_EQ(e.state->JumpStage, 1);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 1);
 }
 
 TEST(ElementPens, HoverHighlightsTheElementUnderThePointer) {
@@ -253,7 +253,7 @@ TEST(TestMode, DragsPushTilesAtShiftedCellBoundaries) {
     t.Move(2 * 48 - 9, 2 * 48 - 5);
     EXPECT_EQ(PatternPicture(t.Board()), "####### #.A...# #B....# #######");
     m.ImageMainMouseUp(Qt::LeftButton, Qt::NoModifier, 0, 0);
-    EXPECT_FALSE(t.state->DragActive);
+    EXPECT_FALSE(t.main->TestPlay().DragActive());
 
     // Esc, No: the pattern from before the test comes back, no undo step, the hint returns.
     t.prompts.Answers = {TAnswer::No};
@@ -299,7 +299,7 @@ TEST(TestMode, MoveStepWheelAndW) {
     EXPECT_TRUE(m.Menu("MenuWheel")->isChecked());
     EXPECT_EQ(t.state->EditorConfig.UseMouseWheel, 1);
     m.ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 3 * 48 + 20, 2 * 48 + 20);
-    EXPECT_FALSE(t.state->DragActive);
+    EXPECT_FALSE(t.main->TestPlay().DragActive());
     m.FormMouseWheel(1, Qt::NoButton, 3 * 48 + 20, 2 * 48 + 20);
     EXPECT_EQ(PatternPicture(t.Board()), "######## #..B.A.# #......# ########");
     m.FormMouseWheel(-1, Qt::LeftButton, 3 * 48 + 20, 48 + 20);

@@ -244,11 +244,11 @@ TEST(MainWindow, PensAndHints) {
         {"MenuTurn", PenTurn, "Click on the board to insert Turns. Right-click to delete them."},
     };
     for (const auto& p : pens) {
-        e.state->JumpStage = 2;
+        e.main->JumpPen().JumpStage = 2;
         m.Menu(p.menu)->trigger();
         EXPECT_EQ(e.state->CurrentPen, p.pen) << p.menu;
         EXPECT_EQ(m.StatusText(2), p.hint);
-        EXPECT_EQ(e.state->JumpStage, p.pen == PenJump ? 1 : 2) << p.menu;
+        EXPECT_EQ(e.main->JumpPen().JumpStage, p.pen == PenJump ? 1 : 2) << p.menu;
         EXPECT_FALSE(m.ImagePen()->pixmap().isNull());
     }
     m.ToolButton("ToolButtonJump")->click();

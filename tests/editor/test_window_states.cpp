@@ -165,9 +165,9 @@ TEST(WindowStates, EscGivesUpAHalfPlacedJumpPairFromTheMenuBar) {
     TFormMain& m = *e.main;
     m.MenuJumpClick();
     m.ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 44, 48 + 24); // right face of block (1, 2)
-    ASSERT_EQ(e.state->JumpStage, 2);
+    ASSERT_EQ(e.main->JumpPen().JumpStage, 2);
     Press(MenuBarInKeyboardMode(m), Qt::Key_Escape);
-    EXPECT_EQ(e.state->JumpStage, 1);
+    EXPECT_EQ(e.main->JumpPen().JumpStage, 1);
     EXPECT_TRUE(m.Menu("MenuNew")->isEnabled());
 }
 
