@@ -41,7 +41,6 @@ struct TEditorState {
     uint8_t CurrentPen = 1;
     uint8_t SavedPen = 1;
     std::string TextToInsert;     // Windows-1252 bytes, stored in the text layer as they are
-    bool TestModeActive = false;
     bool Scrambling = false;
     TEngine Engine;
 

@@ -24,10 +24,10 @@ void TFormMain::DrawBoard(bool full) {
     renderer_.DrawBoard(state_.CurrentBoard, full, Q(state_.BoardFileName), state_.BoardModified);
     // Only what was repainted goes to the screen: a test move flushes just its cells, at once,
     // before anything else of the window is painted.
-    imageMain_->UpdatePixels(renderer_.LastDrawnRect(), !full && state_.TestModeActive);
+    imageMain_->UpdatePixels(renderer_.LastDrawnRect(), !full && renderer_.Flags.TestModeActive);
     // A test's moves and the text preview are not the author's board yet; the end of a test
     // draws in full and records the result.
-    if (!state_.TestModeActive && !previewing_)
+    if (!renderer_.Flags.TestModeActive && !previewing_)
         recovery_.Notice(state_.CurrentBoard, state_.BoardFileName, state_.BoardModified);
     if (full && formAnalysis_) formAnalysis_->BoardShown();
 }
@@ -43,14 +43,6 @@ void TFormMain::SetCaption(const QString& caption) {
 
 void TFormMain::SetModifiedText(const QString& text) {
     if (StatusText(1) != text) SetStatusText(1, text);
-}
-
-void TFormMain::SyncRenderFlags() {
-    TRenderFlags& f = renderer_.Flags;
-    f.TestModeActive = state_.TestModeActive;
-    f.Scrambling = state_.Scrambling;
-    f.ShowInvalidations = state_.EditorConfig.ShowInvalidations != 0;
-    f.HighlightUsed = state_.EditorConfig.HighlightUsed != 0;
 }
 
 bool TFormMain::LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) {

@@ -20,29 +20,30 @@ TMoveMarks::TMoveMarks(IWindowHost& host) : host_(host) {
 }
 
 void TMoveMarks::Show(const TMoveReport& r) {
-    const TRenderFlags& f = host_.Renderer().Flags;
+    const TEditorState& st = host_.State();
     if (r.Refused) {
-        if (f.ShowInvalidations && !f.Scrambling) DrawInvalidation(r.InvalidX, r.InvalidY, r.InvalidKind);
+        if (st.EditorConfig.ShowInvalidations && !st.Scrambling)
+            DrawInvalidation(r.InvalidX, r.InvalidY, r.InvalidKind);
         RestartTimerInvalid();
     }
     if (r.Overflow)
         host_.Prompts().Message(
             QString::fromStdString(OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir)));
     if (!r.Moved) return;
-    if (r.BatchEnd && !f.Scrambling && !SoundPath.empty()) {
+    if (r.BatchEnd && !st.Scrambling && !SoundPath.empty()) {
         // Started once the moved tiles are on the screen, so that it never delays them.
         IWindowHost* host = &host_;
         QMetaObject::invokeMethod(
             host_.MainWindow(), [host, wav = SoundPath] { host->PlaySound(wav); }, Qt::QueuedConnection);
     }
     host_.DrawBoard(false);
-    if (!f.HighlightUsed || f.Scrambling) return;
+    if (!st.EditorConfig.HighlightUsed || st.Scrambling) return;
     RedrawJumpsAndTurns();
     for (int i = 0; i < r.Jumps->Count; ++i) {
         const TCellEntry& e = r.Jumps->Entries[i];
         DrawJumpMark(e.X, e.Y, e.Code, 2);
     }
-    const TBoardRecord& b = host_.State().CurrentBoard;
+    const TBoardRecord& b = st.CurrentBoard;
     for (int i = 0; i < r.Turns->Count; ++i) {
         const TCellEntry& e = r.Turns->Entries[i];
         if (TurnAt(b, e.X, e.Y, e.Code)) DrawTurnMark(e.X, e.Y, e.Code, 2);

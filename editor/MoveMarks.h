@@ -18,7 +18,7 @@ class TMoveMarks {
   public:
     explicit TMoveMarks(IWindowHost& host);
 
-    // Shows what MoveTile reported, right after the move, as the render flags allow: no sound,
+    // Shows what MoveTile reported, right after the move, as the settings allow: no sound,
     // refused-move marks or highlights while scrambling; the refused-move timer runs in any case.
     void Show(const TMoveReport& report);
     // The sound of a batch's last move; empty for none.

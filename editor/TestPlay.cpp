@@ -69,7 +69,7 @@ void TTestPlay::Start(const TPattern* at) {
     host_.SetEditingEnabled(false);
     host_.ClearPenImage();
     host_.SetScreenCursor(Cursor(false));
-    st.TestModeActive = true;
+    host_.Renderer().Flags.TestModeActive = true;
     dragActive_ = false;
     // The move sound of this test: the configured file, when it exists.
     TEngine& e = st.Engine;
@@ -77,13 +77,11 @@ void TTestPlay::Start(const TPattern* at) {
     marks.SoundPath.clear();
     const std::string sound = Cp1252ToUtf8(st.EditorConfig.MoveSound.Raw());
     if (!sound.empty()) marks.SoundPath = FindFileNoCase(st.SoundsFolder(), sound + ".WAV");
-    host_.SyncRenderFlags();
     if (at) {
         b.Pattern = *at;
     } else if (st.EditorConfig.ScrambleBeforeTest) {
         host_.SetScreenCursor(-1);
         st.Scrambling = true;
-        host_.SyncRenderFlags();
         const TMoveWatch show = [&marks](const TMoveReport& r) { marks.Show(r); };
         if (CanScramble(e, b, show)) {
             std::mt19937 rng(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -92,7 +90,6 @@ void TTestPlay::Start(const TPattern* at) {
             host_.Prompts().Warn("Unable to scramble the board.");
         }
         st.Scrambling = false;
-        host_.SyncRenderFlags();
         host_.SetScreenCursor(0);
     }
     host_.DrawBoard(false);
@@ -107,9 +104,8 @@ void TTestPlay::End() {
     markShown_ = false; // the full drawing below wipes the mark
     way_ = {};
     host_.SetScreenCursor(0);
-    st.TestModeActive = false;
+    host_.Renderer().Flags.TestModeActive = false;
     dragActive_ = false;
-    host_.SyncRenderFlags();
     TBoardRecord& b = st.CurrentBoard;
     if (host_.Prompts().AskYesNo("Do you want to keep this modified pattern as O.P.?", TAnswer::No) ==
         TAnswer::Yes) {
@@ -343,11 +339,7 @@ void TTestPlay::StopSearch() {
 void TTestPlay::Mark(const TSearchMove& m) {
     Unmark();
     // The hint shows whatever the option for refused-move marks says.
-    TBoardRenderer& r = host_.Renderer();
-    const bool shown = r.Flags.ShowInvalidations;
-    r.Flags.ShowInvalidations = true;
-    r.DrawInvalidation(m.X, m.Y, kLeadingBar[m.D]);
-    r.Flags.ShowInvalidations = shown;
+    host_.Renderer().DrawInvalidation(m.X, m.Y, kLeadingBar[m.D]);
     host_.ShowCell(m.X, m.Y);
     marked_ = m;
     markShown_ = true;

@@ -258,8 +258,7 @@ void TFormAnalysis::ButtonCancelClick() {
 
 void TFormAnalysis::ButtonShowClick() {
     if (!result_ || result_->Analysis.DeadEndExample.empty()) return;
-    const TEditorState& st = host_.State();
-    if (st.TestModeActive) {
+    if (host_.Renderer().Flags.TestModeActive) {
         LabelNote->setText("End the test first: Show starts a test of its own.");
         return;
     }

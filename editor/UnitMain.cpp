@@ -88,7 +88,6 @@ void TFormMain::StartUp(const TStartOptions& options) {
     Menu("MenuWheel")->setChecked(cfg.UseMouseWheel != 0);
     Menu("MenuHighlight")->setChecked(cfg.HighlightUsed != 0);
     Menu("MenuInvalidations")->setChecked(cfg.ShowInvalidations != 0);
-    SyncRenderFlags();
     // Beside AppFolder, written only when the author changes it.
     const bool unlimited = OpenUserSettings()->value("UnlimitedUndo", false).toBool();
     Menu("MenuUnlimitedUndo")->setChecked(unlimited);
@@ -108,7 +107,7 @@ void TFormMain::StartUp(const TStartOptions& options) {
         move((s.width() - frameGeometry().width()) / 2, (s.height() - frameGeometry().height()) / 2);
     }
     state_.CurrentPen = 1;
-    state_.TestModeActive = false;
+    renderer_.Flags.TestModeActive = false;
     state_.Scrambling = false;
     SetStatusText(2, hints::Tiles);
     // Before any board is opened; what it could not convert is said in FinishStartUp.
@@ -118,7 +117,7 @@ void TFormMain::StartUp(const TStartOptions& options) {
 }
 
 const TPattern& TFormMain::BoardPattern() {
-    return state_.TestModeActive ? testPlay_.Backup() : state_.CurrentBoard.Pattern;
+    return renderer_.Flags.TestModeActive ? testPlay_.Backup() : state_.CurrentBoard.Pattern;
 }
 
 void TFormMain::FinishStartUp() {
@@ -203,7 +202,7 @@ void TFormMain::SetEditingEnabled(bool on) {
 void TFormMain::ShowPenImage() {
     // A test hides the pen until it ends, whatever activates the window meanwhile.
     const QImage picture =
-        formTiles_ && !state_.TestModeActive ? formTiles_->PenImage(state_.CurrentPen) : QImage();
+        formTiles_ && !renderer_.Flags.TestModeActive ? formTiles_->PenImage(state_.CurrentPen) : QImage();
     imagePen_->setPixmap(QPixmap::fromImage(picture));
     SyncToolButtons();
 }
@@ -236,7 +235,7 @@ void TFormMain::RunDialog(QDialog& dialog, const char* hint) {
 
 void TFormMain::NewBoardShown() {
     ++boardSerial_;
-    if (dialogDepth_ == 0 && !state_.TestModeActive) SetStatusText(2, ActivePen().Hint());
+    if (dialogDepth_ == 0 && !renderer_.Flags.TestModeActive) SetStatusText(2, ActivePen().Hint());
 }
 
 void TFormMain::RestoreKeyboard() {
@@ -362,7 +361,7 @@ bool TFormMain::CloseQuery() {
 void TFormMain::closeEvent(QCloseEvent* event) {
     // A test ends first, exactly as Esc ends it: the keep question decides which pattern the
     // board holds before the save question is asked about it.
-    if (state_.TestModeActive) EndTest();
+    if (renderer_.Flags.TestModeActive) EndTest();
     // Text insertion ends first, as its Close button would end it.
     if (formText_ && (formText_->isVisible() || state_.CurrentPen == PenText)) formText_->ButtonCloseClick();
     if (CloseQuery()) {
@@ -447,37 +446,35 @@ void TFormMain::MenuWheelClick() {
 
 void TFormMain::MenuHighlightClick() {
     state_.EditorConfig.HighlightUsed = Menu("MenuHighlight")->isChecked() ? 1 : 0;
-    SyncRenderFlags();
 }
 
 void TFormMain::MenuInvalidationsClick() {
     state_.EditorConfig.ShowInvalidations = Menu("MenuInvalidations")->isChecked() ? 1 : 0;
-    SyncRenderFlags();
 }
 
 // ---- Board events: to test play, or to the active pen ----
 
 void TFormMain::ImageMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int px, int py) {
-    if (state_.TestModeActive) testPlay_.MouseDown(button, px, py);
+    if (renderer_.Flags.TestModeActive) testPlay_.MouseDown(button, px, py);
     else ActivePen().Press(button, px, py);
 }
 
 void TFormMain::ImageMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int px, int py) {
-    if (state_.TestModeActive) testPlay_.MouseMove(buttons, px, py);
+    if (renderer_.Flags.TestModeActive) testPlay_.MouseMove(buttons, px, py);
     else ActivePen().Move(buttons, px, py);
 }
 
 void TFormMain::ImageMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int px, int py) {
-    if (state_.TestModeActive) testPlay_.MouseUp();
+    if (renderer_.Flags.TestModeActive) testPlay_.MouseUp();
     else ActivePen().Release(button, px, py);
 }
 
 void TFormMain::FormMouseWheel(int steps, Qt::MouseButtons buttons, int px, int py) {
-    if (state_.TestModeActive) testPlay_.Wheel(steps, buttons, px, py);
+    if (renderer_.Flags.TestModeActive) testPlay_.Wheel(steps, buttons, px, py);
 }
 
 void TFormMain::FormKeyPress(int key) {
-    if (state_.TestModeActive) {
+    if (renderer_.Flags.TestModeActive) {
         testPlay_.Key(key);
         SyncWheel();
     } else {
@@ -487,7 +484,7 @@ void TFormMain::FormKeyPress(int key) {
 }
 
 void TFormMain::SyncWheel() {
-    imageMain_->SetWheelTaken(state_.TestModeActive && state_.EditorConfig.UseMouseWheel);
+    imageMain_->SetWheelTaken(renderer_.Flags.TestModeActive && state_.EditorConfig.UseMouseWheel);
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {
@@ -497,7 +494,7 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
 
 bool TFormMain::CapturesKey(const QKeyEvent& key) const {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (state_.TestModeActive) {
+    if (renderer_.Flags.TestModeActive) {
         if (testPlay_.Playing()) return true; // any key stops S
         switch (key.key()) {
         case Qt::Key_Escape:

@@ -105,7 +105,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     void ShowTextDialog() override;
     void SetPreviewing(bool on) override { previewing_ = on; }
     void SetScreenCursor(int number) override;
-    void SyncRenderFlags() override;
     void ClearPenImage() override;
     QAction* Menu(const QString& name) const override;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the main window's rooms (the pens, test play) ask of the window beyond what the dialogs
-// need: the overlay marks, single cells on the screen, the pointer, the render flags.
+// need: the move marks, single cells on the screen, the pointer.
 #pragma once
 
 #include "EditorHost.h"
@@ -25,8 +25,6 @@ class IWindowHost : public IEditorHost {
     // The application-wide pointer: a cursor by number (16..20), the hourglass (-1) or the
     // default (0).
     virtual void SetScreenCursor(int number) = 0;
-    // The renderer's flags, from the configuration and the test state.
-    virtual void SyncRenderFlags() = 0;
     virtual void ClearPenImage() = 0;
     virtual QAction* Menu(const QString& name) const = 0;
 

@@ -272,7 +272,6 @@ void TBoardRenderer::RedrawJumpsAndTurns(const TBoardRecord& board) {
 }
 
 void TBoardRenderer::DrawInvalidation(int x, int y, int kind) {
-    if (!Flags.ShowInvalidations || Flags.Scrambling) return;
     if (!OnSurface(x, y) || kind < 1 || kind > 6) return;
     QPainter p(&surface_);
     p.setCompositionMode(QPainter::RasterOp_NotDestination);

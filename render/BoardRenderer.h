@@ -17,12 +17,9 @@ namespace quindelo {
 inline constexpr int kSurfaceWidth = kMaxWidth * kCellPixels;   // 960
 inline constexpr int kSurfaceHeight = kMaxHeight * kCellPixels; // 720
 
-// The flags the renderer reads; the editor owns them and keeps them current.
+// How the renderer draws the board; the editor sets it when a test begins and ends.
 struct TRenderFlags {
-    bool TestModeActive = false;   // no link connectors
-    bool Scrambling = false;       // no invalidation marks, no highlights
-    bool ShowInvalidations = true; // EditorConfig.ShowInvalidations
-    bool HighlightUsed = true;     // EditorConfig.HighlightUsed
+    bool TestModeActive = false; // no link connectors
 };
 
 // Whoever shows the surface: told after every DrawBoard what part of the surface to show and
@@ -78,11 +75,9 @@ class TBoardRenderer {
     void DrawLinkHalf(int x, int y, int side, int style);   // style 1, 2 or 3
     // Every jump end and turn of the board in style 1: removes all highlights without a redraw.
     void RedrawJumpsAndTurns(const TBoardRecord& board);
-    // Inverts the shape of `kind` (1..6) in cell (x, y) in place, unless ShowInvalidations is
-    // clear or Scrambling is set. Drawing it twice restores the pixels.
+    // Inverts the shape of `kind` (1..6) in cell (x, y) in place. Drawing it twice restores the
+    // pixels.
     void DrawInvalidation(int x, int y, int kind);
-    // Whether a move's used jumps and turns are to be highlighted now.
-    bool HighlightsWanted() const { return Flags.HighlightUsed && !Flags.Scrambling; }
     // One tick of the pending jump end's blinking: flips the phase, then draws the end in
     // style 1 when the phase is now true, else in style 2.
     void BlinkJumpMark(int x, int y, int side, bool& jumpBlinkPhase);

@@ -8,12 +8,9 @@ namespace quindelo {
 void TakeSnapshot(IEditorHost& host) {
     TEditorState& state = host.State();
     TBoardRenderer& renderer = host.Renderer();
-    // The flag the picture is taken with, and put back afterwards, is the editor's.
-    renderer.Flags.TestModeActive = state.TestModeActive;
     try {
         const fs::path file = TakeSnapshot(renderer, state.CurrentBoard, state.AppFolder, state.BoardFileName,
                                            [&](bool testModeActive) {
-                                               state.TestModeActive = testModeActive;
                                                renderer.Flags.TestModeActive = testModeActive;
                                                host.DrawBoard(false);
                                            });

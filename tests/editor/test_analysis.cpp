@@ -93,13 +93,13 @@ struct Editor {
         TPattern from;
         ASSERT_TRUE(ScrambledPattern(Board(), seed, from));
         Test().Start(&from);
-        ASSERT_TRUE(state->TestModeActive);
+        ASSERT_TRUE(main->Renderer().Flags.TestModeActive);
     }
     // Ends the test, keeping the pattern reached or not.
     void EndTest(TAnswer keep = TAnswer::No) {
         prompts.Answers = {keep};
         main->FormKeyPress(Qt::Key_Escape);
-        EXPECT_FALSE(state->TestModeActive);
+        EXPECT_FALSE(main->Renderer().Flags.TestModeActive);
     }
     void Click(Qt::MouseButton button, int x, int y) {
         main->ImageMainMouseDown(button, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
@@ -345,7 +345,7 @@ TEST(BoardAnalysis, WhatChangesTheBoardOnScreenMarksTheFiguresAndWhatLeavesItAsI
         EXPECT_EQ(a.LabelDeadEnds->isEnabled(), !c.stale);
         EXPECT_EQ(a.windowTitle(), c.stale ? "Board Analysis \u2014 Study"
                                            : "Board Analysis \u2014 " + QString::fromStdString(e.state->BoardFileName));
-        if (e.state->TestModeActive) e.EndTest();
+        if (e.main->Renderer().Flags.TestModeActive) e.EndTest();
         if (!c.stale) continue;
         a.ButtonAgainClick();
         WaitFor([&] { return !a.Searching(); });
@@ -385,7 +385,7 @@ TEST(BoardAnalysis, ShowStartsATestInTheDeadEnd) {
 
     a.ButtonShowClick();
     EXPECT_FALSE(a.isVisible());
-    ASSERT_TRUE(e.state->TestModeActive);
+    ASSERT_TRUE(e.main->Renderer().Flags.TestModeActive);
     EXPECT_EQ(PatternPicture(e.Board()), "####### ####### #A#.#.# ####### #######");
     // Show while a test runs starts nothing.
     a.ButtonShowClick();
@@ -402,7 +402,7 @@ TEST(BoardAnalysis, ShowStartsATestInTheDeadEnd) {
     // A board changed since the analysis is not shown.
     e.Board().Pattern.Tiles.Bytes[2][3] = 5;
     a.ButtonShowClick();
-    EXPECT_FALSE(e.state->TestModeActive);
+    EXPECT_FALSE(e.main->Renderer().Flags.TestModeActive);
     EXPECT_EQ(a.LabelNote->text(), "The board has changed since this analysis: analyse it again (F9).");
 }
 
@@ -459,7 +459,7 @@ TEST(WayBack, SPlaysTheWayBackAndSaysSoAndAnyKeyOrClickStopsIt) {
     EXPECT_TRUE(SamePattern(e.Board().Pattern, pattern));
     EXPECT_EQ(e.Test().MovesMade(), int(way.Steps.size()));
     EXPECT_EQ(m.StatusText(2), QString("Pattern restored in %1 moves").arg(way.Steps.size()));
-    EXPECT_TRUE(e.state->TestModeActive);
+    EXPECT_TRUE(e.main->Renderer().Flags.TestModeActive);
     e.EndTest();
     e.ExpectUntouched(bytes, pattern);
 
@@ -498,7 +498,7 @@ TEST(WayBack, EscStopsASearchAndABoundedSearchSaysWhereItGaveUp) {
     ASSERT_TRUE(e.Test().Searching());
     m.FormKeyPress(Qt::Key_Escape);
     EXPECT_FALSE(e.Test().Searching());
-    EXPECT_TRUE(e.state->TestModeActive);
+    EXPECT_TRUE(e.main->Renderer().Flags.TestModeActive);
     EXPECT_NE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
               Qt::WaitCursor);
 

@@ -332,7 +332,7 @@ TEST(Settings, WrittenWhenAnOptionChanges) {
     EXPECT_EQ(e.WrittenConfig().UseMouseWheel, 0);
     e.prompts.Answers = {TAnswer::No};
     e.main->FormKeyPress(Qt::Key_Escape);
-    EXPECT_FALSE(e.state->TestModeActive);
+    EXPECT_FALSE(e.main->Renderer().Flags.TestModeActive);
     for (const std::string& line : e.prompts.Log)
         EXPECT_NE(line.rfind("Error", 0), 0u) << line;
 

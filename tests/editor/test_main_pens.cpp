@@ -238,7 +238,7 @@ TEST(TestMode, DragsPushTilesAtShiftedCellBoundaries) {
     TFormMain& m = *t.main;
     m.SetStatusText(2, "before");
     m.Menu("MenuTest")->trigger();
-    EXPECT_TRUE(t.state->TestModeActive);
+    EXPECT_TRUE(t.main->Renderer().Flags.TestModeActive);
     EXPECT_FALSE(m.Menu("MenuTest")->isEnabled());
     EXPECT_TRUE(m.ImagePen()->pixmap().isNull());
     // Grab tile A in cell (4, 2); the boundary to (3, 2) lies 8 pixels inside (3, 2).
@@ -259,7 +259,7 @@ TEST(TestMode, DragsPushTilesAtShiftedCellBoundaries) {
     t.prompts.Answers = {TAnswer::No};
     m.FormKeyPress(Qt::Key_Escape);
     EXPECT_EQ(t.prompts.Log.back(), "YesNo: Do you want to keep this modified pattern as O.P.?");
-    EXPECT_FALSE(t.state->TestModeActive);
+    EXPECT_FALSE(t.main->Renderer().Flags.TestModeActive);
     EXPECT_EQ(PatternPicture(t.Board()), "####### #..A..# #.B...# #######");
     EXPECT_FALSE(m.Menu("MenuUndo")->isEnabled());
     EXPECT_EQ(m.StatusText(2), "before");
@@ -314,7 +314,7 @@ TEST(TestMode, ABoardThatCannotBeScrambledIsPlayedAsItIs) {
     t.state->EditorConfig.ScrambleBeforeTest = 1;
     t.main->MenuTestClick();
     EXPECT_EQ(t.prompts.Log.back(), "Warn: Unable to scramble the board.");
-    EXPECT_TRUE(t.state->TestModeActive);
+    EXPECT_TRUE(t.main->Renderer().Flags.TestModeActive);
     EXPECT_FALSE(t.state->Scrambling);
 
     // A board that can be scrambled starts elsewhere; No brings the arrangement back.

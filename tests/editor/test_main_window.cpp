@@ -92,7 +92,6 @@ TEST(MainWindow, ConfigurationEdgeCases) {
     EXPECT_TRUE(highlight->isChecked());
     highlight->trigger();
     EXPECT_EQ(e.state->EditorConfig.HighlightUsed, 0);
-    EXPECT_FALSE(e.main->Renderer().Flags.HighlightUsed);
     EXPECT_TRUE(e.main->CloseQuery());
     TEditorConfig written;
     ReadConfigFile(e.app.Path() / "System" / "Board Editor.CFG", written);
@@ -357,15 +356,15 @@ TEST(MainWindow, RefusedMoveMarksAreErasedByTheInvalidTimer) {
     EXPECT_EQ(m.Renderer().Surface(), before);
 }
 
-// What a move shows follows the flags: the refused-move mark with ShowInvalidations, the
+// What a move shows follows the settings: the refused-move mark with ShowInvalidations, the
 // highlights with HighlightUsed, and neither nor the sound while scrambling; the refused-move
 // timer runs in any case, and the sound waits until the drawing is done.
-TEST(MainWindow, MoveMarksFollowTheRenderFlags) {
+TEST(MainWindow, MoveMarksFollowTheSettings) {
     Editor e;
     TFormMain& m = *e.main;
     e.Board() = *test::BoardFromPicture("###### #A.B## ######");
     TMoveMarks& marks = m.Marks();
-    TRenderFlags& flags = m.Renderer().Flags;
+    TEditorState& st = *e.state;
     auto engine = std::make_unique<TEngine>();
     struct Case {
         const char* name;
@@ -381,9 +380,9 @@ TEST(MainWindow, MoveMarksFollowTheRenderFlags) {
     bool right = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        flags.Scrambling = c.scrambling;
-        flags.HighlightUsed = c.highlight;
-        flags.ShowInvalidations = c.invalidations;
+        st.Scrambling = c.scrambling;
+        st.EditorConfig.HighlightUsed = c.highlight;
+        st.EditorConfig.ShowInvalidations = c.invalidations;
         m.DrawBoard(true);
         marks.TimerInvalid.stop();
         marks.TimerJumpsNTurns.stop();

@@ -435,13 +435,11 @@ TEST_F(Snapshot, HalfSizePictureNamedAfterTheBoard) {
 TEST_F(Snapshot, LinksAreLeftOutOfThePictureOnly) {
     for (bool testMode : {false, true}) {
         SCOPED_TRACE(testMode ? "in test mode" : "in edit mode");
-        S().TestModeActive = testMode;
         host.Fake.RendererData.Flags.TestModeActive = testMode;
         UseBoard(S().CurrentBoard);
 
         TakeSnapshot(host);
         EXPECT_EQ(host.Fake.Calls, (std::vector<std::string>{"DrawBoard(partial)", "DrawBoard(partial)"}));
-        EXPECT_EQ(S().TestModeActive, testMode);
         EXPECT_EQ(host.Fake.RendererData.Flags.TestModeActive, testMode);
         EXPECT_EQ(host.Fake.RendererData.BoardPicture(S().CurrentBoard), Drawn(!testMode));
 
@@ -474,7 +472,7 @@ TEST_F(Snapshot, FailedWriteKeepsTheOldPicture) {
     EXPECT_EQ(FolderNames(Snapshots()), std::set<std::string>{"New Board.JPG"});
     EXPECT_TRUE(fs::is_directory(Snapshots() / "New Board.JPG" / "inside"));
     EXPECT_EQ(host.Fake.RendererData.BoardPicture(S().CurrentBoard), screen8);
-    EXPECT_FALSE(S().TestModeActive);
+    EXPECT_FALSE(host.Fake.RendererData.Flags.TestModeActive);
 
     // A file is in the way of the folder.
     host.Fake.PromptsData.Log.clear();

@@ -63,7 +63,7 @@ struct Editor : test::TEditorWindow {
     // A test in which one tile moved right.
     void TestWithAMove() {
         main->MenuTestClick();
-        ASSERT_TRUE(state->TestModeActive);
+        ASSERT_TRUE(main->Renderer().Flags.TestModeActive);
         ASSERT_TRUE(state->Engine.MoveTile(Board(), 3, 2, DirRight));
         main->DrawBoard(false);
     }
@@ -98,7 +98,7 @@ TEST(WindowStates, ClosingDuringATestEndsItFirst) {
         e.prompts.Answers = {c.keep, c.save};
         EXPECT_EQ(e.main->close(), c.closed);
         EXPECT_EQ(e.prompts.Log, (std::vector<std::string>{kKeep, kSave}));
-        EXPECT_FALSE(e.state->TestModeActive) << "the editor stays open in edit mode";
+        EXPECT_FALSE(e.main->Renderer().Flags.TestModeActive) << "the editor stays open in edit mode";
         EXPECT_TRUE(e.main->Menu("MenuNew")->isEnabled());
         EXPECT_EQ(PatternPicture(e.SavedFile("Mine")), c.closed ? c.saved : "###### #AB..# #CD..# #....# ######");
         EXPECT_EQ(PatternPicture(e.Board()), c.keep == TAnswer::Yes ? "###### #A.B.# #CD..# #....# ######"
@@ -136,7 +136,7 @@ TEST(WindowStates, TestKeysReachTheEditorFromTheMenuBar) {
 
     e.prompts.Answers = {TAnswer::No};
     Press(MenuBarInKeyboardMode(m), Qt::Key_Escape);
-    EXPECT_FALSE(e.state->TestModeActive);
+    EXPECT_FALSE(e.main->Renderer().Flags.TestModeActive);
     EXPECT_EQ(e.prompts.Log.back(), kKeep);
 }
 

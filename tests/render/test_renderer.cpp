@@ -424,15 +424,6 @@ TEST_F(Renderer, InvalidationShapesInvertInPlace) {
         r.DrawInvalidation(2, 2, kind);
         EXPECT_EQ(r.Surface(), before); // two inversions cancel
     }
-    r.DrawBoard(b, true);
-    const QImage before = r.Surface();
-    r.Flags.ShowInvalidations = false;
-    r.DrawInvalidation(2, 2, 5);
-    r.Flags.ShowInvalidations = true;
-    r.Flags.Scrambling = true;
-    r.DrawInvalidation(2, 2, 5);
-    EXPECT_FALSE(r.HighlightsWanted());
-    EXPECT_EQ(r.Surface(), before);
 }
 
 TEST_F(Renderer, PendingJumpEndBlinks) {
