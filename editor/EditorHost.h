@@ -18,18 +18,14 @@ namespace quindelo {
 class IEditorHost {
   public:
     virtual TEditorState& State() = 0;
+    // The board being edited: its changes draw the board, the caption and "Modified".
+    virtual TBoardDocument& Document() { return State().Document; }
     virtual IPrompts& Prompts() = 0;
     // The main window: owner of the dialogs and the anchor of their placement.
     virtual QWidget* MainWindow() = 0;
-    // Draws the board (full or partial) and refreshes the caption and "Modified".
+    // Draws the board as it stands (full or partial) with the caption and "Modified", for what
+    // is no change of the board: a hover, a cancelled placement, other graphics.
     virtual void DrawBoard(bool full) = 0;
-    // Marks the board modified, keeps the undoable content and labels the Undo item.
-    virtual void PushUndo(std::string_view label) = 0;
-    // New and Open: nothing to undo ("Undo", disabled).
-    virtual void ClearUndo() = 0;
-    // After a save: the undo history can come back to the board as it stands. A host without a
-    // history needs nothing.
-    virtual void MarkSaved() {}
     // The Save command (Save As when the board has no name). True only when the board was
     // written; false when the author left Save As or the write failed (already reported).
     virtual bool Save() = 0;
@@ -52,7 +48,7 @@ class IEditorHost {
     // Asynchronous playback that returns at once; silent without a sound device or file.
     virtual void PlaySound(const fs::path& wav) = 0;
     // The board's own pattern: during a test, the one the test began with.
-    virtual const TPattern& BoardPattern() { return State().CurrentBoard.Pattern; }
+    virtual const TPattern& BoardPattern() { return Document().Board().Pattern; }
 
   protected:
     ~IEditorHost() = default;

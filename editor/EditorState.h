@@ -5,9 +5,8 @@
 
 #include "engine/UnitEngine.h"
 #include "model/config.h"
+#include "model/document.h"
 #include "model/files.h"
-#include "model/filestamp.h"
-#include "model/undo.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,15 +27,9 @@ enum : uint8_t {
 inline constexpr int kPenCount = 57;
 
 struct TEditorState {
-    TBoardRecord CurrentBoard{};
-    TBoardRecord UndoBoard{};
-    TBoardRecord SwapBoard{};
+    TBoardDocument Document;
     TEditorConfig EditorConfig{};
     fs::path AppFolder;           // without a trailing separator
-    std::string BoardFileName;    // UTF-8, without folder and ".BRD"; empty for a new board
-    bool BoardModified = false;
-    FileStamp BoardStamp;         // the board file as last read or written
-    TUndoMenu Undo;
     std::string SavedStatusText;  // UTF-8
     uint8_t CurrentPen = 1;
     uint8_t SavedPen = 1;

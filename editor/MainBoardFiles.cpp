@@ -22,8 +22,8 @@ void TFormMain::RememberBoard(const fs::path& file) {
 }
 
 void TFormMain::RememberNamedBoard() {
-    if (!state_.BoardFileName.empty())
-        RememberBoard(FolderFile(state_.BoardsFolder(), state_.BoardFileName + ".BRD"));
+    if (!document_.FileName().empty())
+        RememberBoard(FolderFile(state_.BoardsFolder(), document_.FileName() + ".BRD"));
 }
 
 void TFormMain::OpenOtherBoard(const fs::path& file) {

@@ -21,28 +21,34 @@ QString Q(const std::string& utf8) {
 } // namespace
 
 void TFormMain::DrawBoard(bool full) {
-    renderer_.DrawBoard(state_.CurrentBoard, full, Q(state_.BoardFileName), state_.BoardModified);
+    renderer_.DrawBoard(document_.Board(), full);
+    ShowDrawing(document_.Board(), full);
+}
+
+void TFormMain::DrawPreview(const TBoardRecord& board) {
+    renderer_.DrawBoard(board, true);
+    ShowDrawing(board, true);
+}
+
+void TFormMain::ShowDrawing(const TBoardRecord& board, bool full) {
+    imageMain_->SetBoardArea(BoardArea(board).width(), BoardArea(board).height());
+    FormResize();
+    const QString caption = BoardCaption(Q(document_.FileName()));
+    if (windowTitle() != caption) setWindowTitle(caption);
+    const QString modified = document_.Modified() ? QStringLiteral("Modified") : QString();
+    if (StatusText(1) != modified) SetStatusText(1, modified);
     // Only what was repainted goes to the screen: a test move flushes just its cells, at once,
     // before anything else of the window is painted.
     imageMain_->UpdatePixels(renderer_.LastDrawnRect(), !full && renderer_.Flags.TestModeActive);
-    // A test's moves and the text preview are not the author's board yet; the end of a test
-    // draws in full and records the result.
-    if (!renderer_.Flags.TestModeActive && !previewing_)
-        recovery_.Notice(state_.CurrentBoard, state_.BoardFileName, state_.BoardModified);
     if (full && formAnalysis_) formAnalysis_->BoardShown();
 }
 
-void TFormMain::ShowBoardArea(int width, int height) {
-    imageMain_->SetBoardArea(width, height);
-    FormResize();
-}
-
-void TFormMain::SetCaption(const QString& caption) {
-    if (windowTitle() != caption) setWindowTitle(caption);
-}
-
-void TFormMain::SetModifiedText(const QString& text) {
-    if (StatusText(1) != text) SetStatusText(1, text);
+void TFormMain::DocumentChanged(unsigned changes) {
+    if (changes & DocUndoMenu) SyncUndoMenu();
+    // New and Open: a notice about the earlier board gives way to the pen's hint.
+    if (changes & DocReplaced) NewBoardShown();
+    if (changes & DocBoard) DrawBoard(true);
+    else if (changes & DocPattern) DrawBoard(false);
 }
 
 bool TFormMain::LoadGraphics(const std::string& boardGraphics, const std::string& tileGraphics) {

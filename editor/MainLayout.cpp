@@ -266,7 +266,7 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 
 QSize TFormMain::FittedWindowSize() const {
     // The chrome around the board panel stays; the panel grows to the whole board at 100 %.
-    const TBoardRecord& b = state_.CurrentBoard;
+    const TBoardRecord& b = document_.Board();
     const QSize board(kCellPixels * std::clamp<int>(b.Width, kMinWidth, kMaxWidth),
                       kCellPixels * std::clamp<int>(b.Height, kMinHeight, kMaxHeight));
     QSize want = size() - panel3_->contentsRect().size() + board;

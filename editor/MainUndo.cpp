@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <memory>
 
 namespace quindelo {
 
@@ -22,11 +21,11 @@ QString Q(const std::string& utf8) {
 
 void TFormMain::SyncUndoMenu() {
     QAction* undo = Menu("MenuUndo");
-    undo->setText(Q(state_.Undo.Caption));
-    undo->setEnabled(state_.Undo.Enabled);
+    undo->setText(Q(document_.UndoMenu().Caption));
+    undo->setEnabled(document_.UndoMenu().Enabled);
     // Redo is an item of its own only with unlimited undo; its place is just below Undo.
     QAction* redo = Menu("MenuRedo");
-    const bool shown = undoHistory_.RedoShown();
+    const bool shown = document_.RedoShown();
     if (shown && !menuEdit_->actions().contains(redo)) {
         const QList<QAction*> items = menuEdit_->actions();
         const int at = int(items.indexOf(undo)) + 1;
@@ -34,64 +33,29 @@ void TFormMain::SyncUndoMenu() {
     } else if (!shown && menuEdit_->actions().contains(redo)) {
         menuEdit_->removeAction(redo);
     }
-    redo->setText(Q(undoHistory_.RedoMenu().Caption));
+    redo->setText(Q(document_.RedoMenu().Caption));
     // Off with the Edit menu (a test, a half-placed jump pair).
-    redo->setEnabled(shown && undoHistory_.RedoMenu().Enabled && menuEdit_->menuAction()->isEnabled());
-}
-
-void TFormMain::PushUndo(std::string_view label) {
-    // An edit dialog opened with unlimited undo becomes one step when it closes, if it changed
-    // anything.
-    if (dialogStepPending_) return;
-    undoHistory_.Push(label);
-    SyncUndoMenu();
-}
-
-void TFormMain::ClearUndo() {
-    undoHistory_.Clear();
-    SyncUndoMenu();
-    NewBoardShown(); // New and Open clear the history
-}
-
-void TFormMain::MarkSaved() {
-    undoHistory_.MarkSaved();
+    redo->setEnabled(shown && document_.RedoMenu().Enabled && menuEdit_->menuAction()->isEnabled());
 }
 
 void TFormMain::MenuUndoClick() {
-    if (!state_.Undo.Enabled) return;
-    undoHistory_.Undo();
-    DrawBoard(true);
-    SyncUndoMenu();
+    document_.Undo();
 }
 
 void TFormMain::MenuRedoClick() {
-    if (!undoHistory_.RedoShown() || !undoHistory_.RedoMenu().Enabled) return;
-    undoHistory_.Redo();
-    DrawBoard(true);
-    SyncUndoMenu();
+    document_.Redo();
 }
 
 void TFormMain::MenuUnlimitedUndoClick() {
     const bool on = Menu("MenuUnlimitedUndo")->isChecked();
-    undoHistory_.SetUnlimited(on);
+    document_.SetUnlimited(on);
     OpenUserSettings()->setValue("UnlimitedUndo", on);
-    SyncUndoMenu();
 }
 
 void TFormMain::RunEditDialog(QDialog& dialog, const char* hint, const char* label) {
-    if (!undoHistory_.Unlimited()) {
-        RunDialog(dialog, hint);
-        return;
-    }
-    const auto before = std::make_unique<TBoardRecord>(state_.CurrentBoard);
-    const bool modified = state_.BoardModified;
-    dialogStepPending_ = true;
+    document_.BeginDialogStep();
     RunDialog(dialog, hint);
-    dialogStepPending_ = false;
-    state_.BoardModified = modified;
-    undoHistory_.PushFrom(*before, label);
-    DrawBoard(true);
-    SyncUndoMenu();
+    document_.EndDialogStep(label);
 }
 
 } // namespace quindelo

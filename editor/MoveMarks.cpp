@@ -36,14 +36,15 @@ void TMoveMarks::Show(const TMoveReport& r) {
         QMetaObject::invokeMethod(
             host_.MainWindow(), [host, wav = SoundPath] { host->PlaySound(wav); }, Qt::QueuedConnection);
     }
-    host_.DrawBoard(false);
+    // The moved tiles, drawn partially, between the refused-move mark and the highlights.
+    host_.Document().PatternMoved();
     if (!st.EditorConfig.HighlightUsed || st.Scrambling) return;
     RedrawJumpsAndTurns();
     for (int i = 0; i < r.Jumps->Count; ++i) {
         const TCellEntry& e = r.Jumps->Entries[i];
         DrawJumpMark(e.X, e.Y, e.Code, 2);
     }
-    const TBoardRecord& b = st.CurrentBoard;
+    const TBoardRecord& b = host_.Document().Board();
     for (int i = 0; i < r.Turns->Count; ++i) {
         const TCellEntry& e = r.Turns->Entries[i];
         if (TurnAt(b, e.X, e.Y, e.Code)) DrawTurnMark(e.X, e.Y, e.Code, 2);
@@ -57,7 +58,7 @@ void TMoveMarks::DrawInvalidation(int x, int y, int kind) {
 }
 
 void TMoveMarks::RedrawJumpsAndTurns() {
-    const TBoardRecord& b = host_.State().CurrentBoard;
+    const TBoardRecord& b = host_.Document().Board();
     host_.Renderer().RedrawJumpsAndTurns(b);
     // After every move: only the marked cells change.
     for (const TJumpPair& j : b.Jumps) {

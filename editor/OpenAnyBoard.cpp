@@ -11,7 +11,7 @@
 namespace quindelo {
 
 bool SaveBoardFirst(IEditorHost& host) {
-    if (!host.State().BoardModified) return true;
+    if (!host.Document().Modified()) return true;
     switch (host.Prompts().AskYesNoCancel("Do you want to save this Board first?")) {
     case TAnswer::Yes:
         return host.Save();

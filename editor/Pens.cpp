@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 namespace quindelo {
 
 int HitFace(int ox, int oy) {
@@ -67,10 +69,13 @@ void TCellPen::Paint(Qt::MouseButton button, int x, int y) {
     else if (pen == PenBoardBlock) InsertBlock(x, y);
 }
 
-void TCellPen::TakeUndoStep() {
-    if (strokeChanged_) return;
+void TCellPen::Apply(const TBoardDocument::TChange& change) {
+    if (strokeChanged_) {
+        host_.Document().Change(change);
+        return;
+    }
     strokeChanged_ = true;
-    host_.PushUndo("Tile Insertion");
+    host_.Document().Edit("Tile Insertion", change);
 }
 
 const char* TCellPen::Hint() const {
@@ -81,25 +86,24 @@ const char* TCellPen::Hint() const {
 }
 
 void TCellPen::InsertTileOrSpace(int x, int y, uint8_t code) {
-    TBoardRecord& b = Board();
-    if (x == 1 || y == 1 || x == b.Width || y == b.Height) return; // the ring stays block
-    TakeUndoStep();
-    b.Cells.Set(x, y, 0);
-    b.Pattern.Tiles.Set(x, y, code);
-    NormaliseBoard(b);
-    host_.DrawBoard(true);
+    const TBoardRecord& board = Board();
+    if (x == 1 || y == 1 || x == board.Width || y == board.Height) return; // the ring stays block
+    Apply([&](TBoardRecord& b) {
+        b.Cells.Set(x, y, 0);
+        b.Pattern.Tiles.Set(x, y, code);
+        NormaliseBoard(b);
+    });
 }
 
 void TCellPen::InsertBlock(int x, int y) {
-    TBoardRecord& b = Board();
-    TakeUndoStep();
-    // Through the open state: what stood on or in the cell goes, then what the block closes.
-    b.Pattern.Tiles.Set(x, y, 0);
-    b.Cells.Set(x, y, 0);
-    NormaliseBoard(b);
-    b.Cells.Set(x, y, 1);
-    NormaliseBoard(b);
-    host_.DrawBoard(true);
+    Apply([&](TBoardRecord& b) {
+        // Through the open state: what stood on or in the cell goes, then what the block closes.
+        b.Pattern.Tiles.Set(x, y, 0);
+        b.Cells.Set(x, y, 0);
+        NormaliseBoard(b);
+        b.Cells.Set(x, y, 1);
+        NormaliseBoard(b);
+    });
 }
 
 // ---- Links ----
@@ -107,7 +111,7 @@ void TCellPen::InsertBlock(int x, int y) {
 void TLinkPen::Press(Qt::MouseButton button, int px, int py) {
     const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
     const bool right = button == Qt::RightButton;
-    TBoardRecord& b = Board();
+    const TBoardRecord& b = Board();
     if (b.Pattern.Tiles.At(x, y) == 0) return;
     const int s = HitFace(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
     if (s == 0) return;
@@ -116,9 +120,7 @@ void TLinkPen::Press(Qt::MouseButton button, int px, int py) {
     // Two tiles that are each linked already are never linked to each other.
     if (IsLinkEnd(b, x, y) && IsLinkEnd(b, nx, ny)) {
         if (!right) return;
-        host_.PushUndo("Link Deletion");
-        DeleteLink(b, x, y, nx, ny);
-        host_.DrawBoard(true);
+        host_.Document().Edit("Link Deletion", [&](TBoardRecord& d) { DeleteLink(d, x, y, nx, ny); });
         return;
     }
     const int n = LinkCount(b);
@@ -126,11 +128,10 @@ void TLinkPen::Press(Qt::MouseButton button, int px, int py) {
         host_.Prompts().Warn("You can't insert more than 50 Links.");
         return;
     }
-    host_.PushUndo("Link Insertion");
     // A tile linked already comes second, so that a chain keeps its direction.
-    b.Pattern.Links[n] = IsLinkEnd(b, x, y) ? TLink{uint8_t(nx), uint8_t(ny), uint8_t(x), uint8_t(y)}
-                                            : TLink{uint8_t(x), uint8_t(y), uint8_t(nx), uint8_t(ny)};
-    host_.DrawBoard(true);
+    const TLink link = IsLinkEnd(b, x, y) ? TLink{uint8_t(nx), uint8_t(ny), uint8_t(x), uint8_t(y)}
+                                          : TLink{uint8_t(x), uint8_t(y), uint8_t(nx), uint8_t(ny)};
+    host_.Document().Edit("Link Insertion", [&](TBoardRecord& d) { d.Pattern.Links[n] = link; });
 }
 
 const char* TLinkPen::Hint() const {
@@ -162,7 +163,7 @@ TJumpPen::TJumpPen(IWindowHost& host) : TPen(host) {
 void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
     const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
     const bool right = button == Qt::RightButton;
-    TBoardRecord& b = Board();
+    const TBoardRecord& b = Board();
     if (IsOpen(b, x, y)) return;
     const int s = HitFace(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
     if (s == 0) return;
@@ -172,9 +173,7 @@ void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
     if (IsBendCell(b, fx, fy)) return;
     if (JumpEndAt(b, x, y, s)) {
         if (JumpStage == 2 || !right) return;
-        host_.PushUndo("Jump Deletion");
-        DeleteJump(b, x, y, s);
-        host_.DrawBoard(true);
+        host_.Document().Edit("Jump Deletion", [&](TBoardRecord& d) { DeleteJump(d, x, y, s); });
         return;
     }
     TJumpEnd& pending = PendingJumpEnd;
@@ -192,10 +191,10 @@ void TJumpPen::Press(Qt::MouseButton button, int px, int py) {
         host_.Prompts().Warn("You can't insert more than 50 Jumps.");
         return;
     }
-    host_.PushUndo("Jump Insertion");
-    b.Jumps[n] = {pending.X, pending.Y, pending.Side, uint8_t(x), uint8_t(y), uint8_t(s)};
     SetJumpBlink(false);
-    host_.DrawBoard(true);
+    host_.Document().Edit("Jump Insertion", [&](TBoardRecord& d) {
+        d.Jumps[n] = {pending.X, pending.Y, pending.Side, uint8_t(x), uint8_t(y), uint8_t(s)};
+    });
     JumpStage = 1;
     host_.SetEditingEnabled(true);
 }
@@ -250,7 +249,7 @@ void TJumpPen::Hover(int x, int y, int ox, int oy) {
 void TTurnPen::Press(Qt::MouseButton button, int px, int py) {
     const int x = px / kCellPixels + 1, y = py / kCellPixels + 1;
     const bool right = button == Qt::RightButton;
-    TBoardRecord& b = Board();
+    const TBoardRecord& b = Board();
     if (IsOpen(b, x, y)) return;
     const int c = HitCorner(px - kCellPixels * (x - 1), py - kCellPixels * (y - 1));
     if (c == 0) return;
@@ -259,9 +258,7 @@ void TTurnPen::Press(Qt::MouseButton button, int px, int py) {
     if (IsJumpFrontCell(b, x + CornerX(uint8_t(c)), y + CornerY(uint8_t(c)))) return;
     if (TurnAt(b, x, y, c)) {
         if (!right) return;
-        host_.PushUndo("Turn Deletion");
-        DeleteTurn(b, x, y, c);
-        host_.DrawBoard(true);
+        host_.Document().Edit("Turn Deletion", [&](TBoardRecord& d) { DeleteTurn(d, x, y, c); });
         return;
     }
     const int n = TurnCount(b);
@@ -269,9 +266,8 @@ void TTurnPen::Press(Qt::MouseButton button, int px, int py) {
         host_.Prompts().Warn("You can't insert more than 50 Turns.");
         return;
     }
-    host_.PushUndo("Turn Insertion");
-    b.Turns[n] = {uint8_t(x), uint8_t(y), uint8_t(c)};
-    host_.DrawBoard(true);
+    host_.Document().Edit("Turn Insertion",
+                          [&](TBoardRecord& d) { d.Turns[n] = {uint8_t(x), uint8_t(y), uint8_t(c)}; });
 }
 
 const char* TTurnPen::Hint() const {
@@ -291,26 +287,25 @@ void TTurnPen::Hover(int x, int y, int ox, int oy) {
 // ---- Text ----
 
 void TTextPen::Press(Qt::MouseButton button, int px, int py) {
-    if (button != Qt::RightButton) {
-        host_.PushUndo("Text");
-        PlaceText(Board(), px / 8 + 1, py / 8 + 1, State().TextToInsert);
+    if (button == Qt::RightButton) {
+        Leave();
+        return;
     }
-    Leave();
+    host_.Document().Edit("Text", [&](TBoardRecord& b) {
+        PlaceText(b, px / 8 + 1, py / 8 + 1, State().TextToInsert);
+        NormaliseBoard(b);
+    });
+    Leave(true);
 }
 
 void TTextPen::Move(Qt::MouseButtons, int px, int py) {
     // Character cells instead of board cells.
     host_.SetStatusText(0, QString("%1,%2").arg(px / 8 + 1).arg(py / 8 + 1));
     // The text where a click would put it, clipped to the blocks; the board itself stays.
-    TEditorState& st = State();
-    TBoardRecord& b = st.CurrentBoard;
-    CopyBoardContent(b, st.SwapBoard);
-    PlaceText(b, px / 8 + 1, py / 8 + 1, st.TextToInsert);
-    NormaliseBoard(b);
-    host_.SetPreviewing(true);
-    host_.DrawBoard(true);
-    host_.SetPreviewing(false);
-    CopyBoardContent(st.SwapBoard, b);
+    const auto preview = std::make_unique<TBoardRecord>(Board());
+    PlaceText(*preview, px / 8 + 1, py / 8 + 1, State().TextToInsert);
+    NormaliseBoard(*preview);
+    host_.DrawPreview(*preview);
 }
 
 bool TTextPen::Key(int key) {
@@ -323,13 +318,12 @@ const char* TTextPen::Hint() const {
     return hints::Text;
 }
 
-void TTextPen::Leave() {
+void TTextPen::Leave(bool placed) {
     TEditorState& st = State();
     host_.SetStatusText(2, hints::TextDialog);
     st.CurrentPen = st.SavedPen;
     host_.ShowPenImage();
-    NormaliseBoard(st.CurrentBoard);
-    host_.DrawBoard(true);
+    if (!placed) host_.Document().Change(NormaliseBoard);
     host_.ShowTextDialog();
 }
 

@@ -40,7 +40,7 @@ class TPen {
     // The pointer over cell (x, y) at pixel offset (ox, oy).
     virtual void Hover(int /*x*/, int /*y*/, int /*ox*/, int /*oy*/) {}
     TEditorState& State() { return host_.State(); }
-    TBoardRecord& Board() { return host_.State().CurrentBoard; }
+    const TBoardRecord& Board() { return host_.Document().Board(); }
 
     IWindowHost& host_;
 };
@@ -61,8 +61,8 @@ class TCellPen : public TPen {
     void Paint(Qt::MouseButton button, int x, int y);
     void InsertTileOrSpace(int x, int y, uint8_t code);
     void InsertBlock(int x, int y);
-    // The stroke's one undo step, taken by the first change it makes.
-    void TakeUndoStep();
+    // A change of the stroke: the first is its one undo step, the rest join it.
+    void Apply(const TBoardDocument::TChange& change);
 
     Qt::MouseButton strokeButton_ = Qt::NoButton;
     int lastX_ = 0, lastY_ = 0; // the pointer's last surface pixel in the stroke
@@ -127,8 +127,9 @@ class TTextPen : public TPen {
     const char* Hint() const override;
 
   private:
-    // The pen from before, and the text dialog again.
-    void Leave();
+    // The pen from before, and the text dialog again; the board is normalised unless `placed`
+    // (the placement did that).
+    void Leave(bool placed = false);
 };
 
 } // namespace quindelo

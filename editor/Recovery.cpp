@@ -2,6 +2,7 @@
 #include "Recovery.h"
 
 #include "EditorHost.h"
+#include "model/document.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -126,7 +127,16 @@ TRecovery::TRecovery(fs::path folder, int delayMs) : folder_(std::move(folder)) 
     if (!own_.Lock) slotProblem_ = "No free recovery slot in " + Quoted(PathToUtf8(folder_));
 }
 
-TRecovery::~TRecovery() = default;
+TRecovery::~TRecovery() {
+    if (document_) document_->Unlisten(listener_);
+}
+
+void TRecovery::Follow(TBoardDocument& document, std::function<bool()> paused) {
+    document_ = &document;
+    listener_ = document.Listen([this, paused = std::move(paused)](unsigned) {
+        if (!paused()) Notice(document_->Board(), document_->FileName(), document_->Modified());
+    });
+}
 
 fs::path TRecovery::CopyPath() const {
     return own_.Lock ? SlotCopyPath(folder_, own_.Number) : fs::path();
@@ -236,13 +246,8 @@ bool TRecovery::OfferRestore(IEditorHost& host) {
             fs::remove(SlotCopyPath(folder_, f.Slot->Number), ec);
             continue;
         }
-        TEditorState& state = host.State();
-        state.CurrentBoard = f.Copy.Board;
-        state.BoardFileName = f.Copy.FileName;
-        state.BoardStamp = {}; // the file on disk was not read in this run
-        state.BoardModified = true;
         // The copy on disk already holds this state: it becomes this editor's, so that a crash
-        // right now loses nothing, and the drawing below finds nothing new to write.
+        // right now loses nothing, and noticing the restored board finds nothing new to write.
         if (copyOnDisk_) RemoveCopy();
         own_ = std::move(*f.Slot);
         copyOnDisk_ = true;
@@ -250,7 +255,8 @@ bool TRecovery::OfferRestore(IEditorHost& host) {
         seenBoard_ = f.Copy.Board;
         seenName_ = f.Copy.FileName;
         seen_ = true;
-        host.DrawBoard(true);
+        // Modified, its file not read in this run, drawn.
+        host.Document().Restore(f.Copy.Board, f.Copy.FileName);
         restored = true;
         break;
     }

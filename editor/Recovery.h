@@ -27,11 +27,12 @@ class QLockFile;
 namespace quindelo {
 
 class IEditorHost;
+class TBoardDocument;
 
 // What a recovery copy holds.
 struct TRecoveryCopy {
     TBoardRecord Board{};
-    std::string FileName; // BoardFileName, UTF-8; empty for a new board
+    std::string FileName; // the document's file name, UTF-8; empty for a new board
     int64_t SavedAt = 0;  // seconds since the epoch
 };
 
@@ -58,9 +59,12 @@ class TRecovery {
     TRecovery(const TRecovery&) = delete;
     TRecovery& operator=(const TRecovery&) = delete;
 
-    // After every drawing of the board. Modified and different from the last call: (re)starts
-    // the wait, whose end writes the copy. Unmodified: cancels the wait and deletes the copy.
-    // The same state again (a redraw on hover) changes nothing.
+    // Notices every change of `document`, except while `paused` holds (a test plays on the
+    // board). Set once; the document outlives this.
+    void Follow(TBoardDocument& document, std::function<bool()> paused);
+    // Modified and different from the last call: (re)starts the wait, whose end writes the
+    // copy. Unmodified: cancels the wait and deletes the copy. The same state again changes
+    // nothing.
     void Notice(const TBoardRecord& board, const std::string& fileName, bool modified);
     // An allowed close: cancels the wait and deletes the copy.
     void Discard();
@@ -94,6 +98,8 @@ class TRecovery {
     void SetAside(int slot) const;
 
     fs::path folder_;
+    TBoardDocument* document_ = nullptr;
+    int listener_ = 0;
     TSlot own_;
     std::vector<TSlot> orphans_;
     std::string slotProblem_; // why there is no slot

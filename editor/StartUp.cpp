@@ -121,7 +121,7 @@ void ReportStartBoards(const TEditorState& state, const ConvertReport& report, I
 
 bool ConfirmClose(IEditorHost& host) {
     TEditorState& state = host.State();
-    if (state.BoardModified) {
+    if (host.Document().Modified()) {
         switch (host.Prompts().AskYesNoCancel("Do you want to save this Board?")) {
         case TAnswer::Yes:
             if (!host.Save()) return false;

@@ -64,7 +64,7 @@ void TTestPlay::Start(const TPattern* at) {
     message_.clear();
     way_ = {};
     host_.SetStatusText(2, kTestHint);
-    TBoardRecord& b = st.CurrentBoard;
+    TBoardRecord& b = host_.Document().PlayBoard();
     backup_ = b.Pattern;
     host_.SetEditingEnabled(false);
     host_.ClearPenImage();
@@ -92,7 +92,7 @@ void TTestPlay::Start(const TPattern* at) {
         st.Scrambling = false;
         host_.SetScreenCursor(0);
     }
-    host_.DrawBoard(false);
+    host_.Document().PatternMoved();
     e.BatchMoves = 0;
 }
 
@@ -106,22 +106,20 @@ void TTestPlay::End() {
     host_.SetScreenCursor(0);
     host_.Renderer().Flags.TestModeActive = false;
     dragActive_ = false;
-    TBoardRecord& b = st.CurrentBoard;
+    TBoardDocument& doc = host_.Document();
     if (host_.Prompts().AskYesNo("Do you want to keep this modified pattern as O.P.?", TAnswer::No) ==
         TAnswer::Yes) {
         // The undo step holds the pattern from before the test.
         TPattern& reached = st.Engine.WorkPattern;
-        reached = b.Pattern;
-        b.Pattern = backup_;
-        host_.PushUndo("O.P. Modification");
-        b.Pattern = reached;
+        reached = doc.Board().Pattern;
+        doc.Change([&](TBoardRecord& b) { b.Pattern = backup_; }, 0);
+        doc.Edit("O.P. Modification", [&](TBoardRecord& b) { b.Pattern = reached; });
     } else {
-        b.Pattern = backup_;
+        doc.Change([&](TBoardRecord& b) { b.Pattern = backup_; });
     }
     host_.SetEditingEnabled(true);
     host_.ShowPenImage();
     host_.SetStatusText(2, savedStatus_);
-    host_.DrawBoard(true);
 }
 
 void TTestPlay::MouseDown(Qt::MouseButton button, int px, int py) {
@@ -209,24 +207,24 @@ void TTestPlay::MoveByHand(int x, int y, int d) {
 bool TTestPlay::MoveBatch(int x, int y, int d) {
     TEditorState& st = host_.State();
     // A step that leaves the pattern as it was is no move.
-    const TPattern before = st.CurrentBoard.Pattern;
+    TBoardRecord& board = host_.Document().PlayBoard();
+    const TPattern before = board.Pattern;
     bool changed = false;
     // The engine wants cells inside the grid.
     if (OnGrid(x, y))
-        for (int i = 0; i < st.CurrentBoard.MoveStep; ++i) {
-            changed |= st.Engine.MoveTile(st.CurrentBoard, x, y, d);
+        for (int i = 0; i < board.MoveStep; ++i) {
+            changed |= st.Engine.MoveTile(board, x, y, d);
             host_.Marks().Show(st.Engine.Report);
         }
     st.Engine.BatchMoves = 0;
-    return changed && !SamePattern(before, st.CurrentBoard.Pattern);
+    return changed && !SamePattern(before, board.Pattern);
 }
 
 void TTestPlay::Moved() {
-    const TEditorState& st = host_.State();
     ++moves_;
     markShown_ = false; // the move's drawing repaints the marked cell
     markTimer_.stop();
-    if (SamePattern(st.CurrentBoard.Pattern, backup_)) SetMessage(RestoredText(moves_));
+    if (SamePattern(host_.Document().Board().Pattern, backup_)) SetMessage(RestoredText(moves_));
     else if (!message_.isEmpty()) SetMessage({});
 }
 
@@ -236,15 +234,14 @@ void TTestPlay::SetMessage(const QString& text) {
 }
 
 int TTestPlay::StepFromHere() const {
-    const TPattern& now = host_.State().CurrentBoard.Pattern;
+    const TPattern& now = host_.Document().Board().Pattern;
     for (size_t i = 0; i < way_.Before.size(); ++i)
         if (SamePattern(way_.Before[i], now)) return int(i);
     return -1;
 }
 
 void TTestPlay::ShowNextMove() {
-    const TEditorState& st = host_.State();
-    if (SamePattern(st.CurrentBoard.Pattern, backup_)) {
+    if (SamePattern(host_.Document().Board().Pattern, backup_)) {
         SetMessage("The board shows its pattern");
         return;
     }
@@ -254,8 +251,7 @@ void TTestPlay::ShowNextMove() {
 }
 
 void TTestPlay::PlayWayBack() {
-    const TEditorState& st = host_.State();
-    if (SamePattern(st.CurrentBoard.Pattern, backup_)) {
+    if (SamePattern(host_.Document().Board().Pattern, backup_)) {
         SetMessage("The board shows its pattern");
         return;
     }
@@ -290,11 +286,10 @@ void TTestPlay::PlayNext() {
 void TTestPlay::Search(TWanted wanted) {
     wanted_ = wanted;
     if (search_.Running()) return; // the search under way answers this one too
-    const TEditorState& st = host_.State();
     // The search plays on copies: the board with its own pattern, and the position reached.
-    auto board = std::make_shared<TBoardRecord>(st.CurrentBoard);
+    auto board = std::make_shared<TBoardRecord>(host_.Document().Board());
     board->Pattern = backup_;
-    const TPattern from = st.CurrentBoard.Pattern;
+    const TPattern from = host_.Document().Board().Pattern;
     TSearchLimits limits;
     limits.MaxPositions = SearchLimit;
     limits.Cancel = search_.CancelFlag();

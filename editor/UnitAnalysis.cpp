@@ -105,8 +105,7 @@ TFormAnalysis::TFormAnalysis(IEditorHost& host) : TSmallDialog(host.MainWindow()
 }
 
 bool TFormAnalysis::PlaysAsShown(const TBoardRecord& b) const {
-    const TEditorState& st = host_.State();
-    return SamePlay(b, st.CurrentBoard, host_.BoardPattern());
+    return SamePlay(b, host_.Document().Board(), host_.BoardPattern());
 }
 
 void TFormAnalysis::Analyse() {
@@ -120,10 +119,9 @@ void TFormAnalysis::Analyse() {
 }
 
 void TFormAnalysis::Start() {
-    const TEditorState& st = host_.State();
-    board_ = std::make_unique<TBoardRecord>(st.CurrentBoard);
+    board_ = std::make_unique<TBoardRecord>(host_.Document().Board());
     board_->Pattern = host_.BoardPattern();
-    boardName_ = st.BoardFileName;
+    boardName_ = host_.Document().FileName();
     result_.reset();
     stale_ = stopped_ = false;
     for (QLabel* l : {LabelPositions, LabelDeadEnds, LabelLongest, LabelScramble})
@@ -207,7 +205,7 @@ void TFormAnalysis::BoardShown() {
     if (!board_) return;
     const bool changed = !PlaysAsShown(*board_);
     // The same board under another name (Save As, a copy): the figures hold, the title follows.
-    const std::string& name = host_.State().BoardFileName;
+    const std::string& name = host_.Document().FileName();
     const bool renamed = !changed && boardName_ != name;
     if (renamed) boardName_ = name;
     if (changed == stale_ && !renamed) return;

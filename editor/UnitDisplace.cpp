@@ -78,15 +78,15 @@ TFormDisplace::TFormDisplace(IEditorHost& host) : TSmallDialog(host.MainWindow()
 }
 
 void TFormDisplace::Activate() {
-    host_.PushUndo("Displace");
+    host_.Document().Edit("Displace");
     ButtonOK->setFocus();
 }
 
 void TFormDisplace::Displace(uint8_t direction) {
-    TBoardRecord& board = host_.State().CurrentBoard;
-    DisplaceBoard(board, direction);
-    NormaliseBoard(board);
-    host_.DrawBoard(true);
+    host_.Document().Change([direction](TBoardRecord& board) {
+        DisplaceBoard(board, direction);
+        NormaliseBoard(board);
+    });
 }
 
 void TFormDisplace::BitBtnLeftClick() {

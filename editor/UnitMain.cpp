@@ -53,7 +53,9 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
     setWindowTitle("Board Editor");
     setWindowIcon(QIcon(":/AppIcon256.png"));
     setAcceptDrops(true);
-    renderer_.Chrome = this;
+    documentListener_ = document_.Listen([this](unsigned changes) { DocumentChanged(changes); });
+    // A test's moves are not the author's board yet; its end records the result.
+    recovery_.Follow(document_, [this] { return renderer_.Flags.TestModeActive; });
     recovery_.ReportError = [this](const QString& text) { prompts_->Error(text); };
 
     BuildMenus();
@@ -78,6 +80,7 @@ TFormMain::TFormMain(TEditorState& state, const TStartOptions& options, IPrompts
 
 TFormMain::~TFormMain() {
     qApp->removeEventFilter(this);
+    document_.Unlisten(documentListener_);
 }
 
 void TFormMain::StartUp(const TStartOptions& options) {
@@ -91,15 +94,11 @@ void TFormMain::StartUp(const TStartOptions& options) {
     // Beside AppFolder, written only when the author changes it.
     const bool unlimited = OpenUserSettings()->value("UnlimitedUndo", false).toBool();
     Menu("MenuUnlimitedUndo")->setChecked(unlimited);
-    undoHistory_.SetUnlimited(unlimited);
-    SyncUndoMenu();
+    document_.SetUnlimited(unlimited);
     cursors_ = LoadCursors();
     imageMain_->setCursor(cursors_[20]);
     LoadStartGraphics(state_, renderer_, *prompts_);
-    NewBoard(state_.CurrentBoard);
-    state_.BoardModified = false;
-    state_.BoardFileName.clear();
-    DrawBoard(true);
+    document_.Change(NewBoard);
 
     resize(390, 360 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -117,13 +116,13 @@ void TFormMain::StartUp(const TStartOptions& options) {
 }
 
 const TPattern& TFormMain::BoardPattern() {
-    return renderer_.Flags.TestModeActive ? testPlay_.Backup() : state_.CurrentBoard.Pattern;
+    return renderer_.Flags.TestModeActive ? testPlay_.Backup() : document_.Board().Pattern;
 }
 
 void TFormMain::FinishStartUp() {
     // The surface beyond the board shown, as if the largest board had been drawn first.
     {
-        const int w = state_.CurrentBoard.Width, h = state_.CurrentBoard.Height;
+        const int w = document_.Board().Width, h = document_.Board().Height;
         QPainter p(&renderer_.SurfaceForDrawing());
         const QImage& tile = renderer_.Pool().TileImages[1];
         if (!tile.isNull())
@@ -247,7 +246,7 @@ void TFormMain::RestoreKeyboard() {
 }
 
 void TFormMain::MenuNewClick() {
-    if (state_.BoardModified) {
+    if (document_.Modified()) {
         switch (prompts_->AskYesNoCancel("Do you want to save this Board?")) {
         case TAnswer::Yes:
             // A board that did not reach its file is never thrown away.
@@ -257,12 +256,9 @@ void TFormMain::MenuNewClick() {
         case TAnswer::Cancel: return;
         }
     }
-    state_.BoardModified = false;
-    state_.BoardFileName.clear();
-    state_.BoardStamp = {};
-    ClearUndo();
-    NewBoard(state_.CurrentBoard);
-    DrawBoard(true);
+    auto board = std::make_unique<TBoardRecord>();
+    NewBoard(*board);
+    document_.Replace(*board, {}, {});
 }
 
 void TFormMain::MenuOpenClick() {
@@ -271,17 +267,18 @@ void TFormMain::MenuOpenClick() {
 }
 
 bool TFormMain::Save() {
-    if (state_.BoardFileName.empty()) {
+    const std::string name = document_.FileName();
+    if (name.empty()) {
         MenuSaveAsClick();
         return formSaveAs_->Saved();
     }
     // Another program (or a second editor) may have written the file since this one read it.
-    const fs::path file = FolderFile(state_.BoardsFolder(), state_.BoardFileName + ".BRD");
-    if (ChangedOnDisk(file, state_.BoardStamp) &&
-        prompts_->AskYesNo(Q("The board file " + state_.BoardFileName + " was changed by another program. Overwrite it?"),
+    const fs::path file = FolderFile(state_.BoardsFolder(), name + ".BRD");
+    if (ChangedOnDisk(file, document_.Stamp()) &&
+        prompts_->AskYesNo(Q("The board file " + name + " was changed by another program. Overwrite it?"),
                            TAnswer::No) != TAnswer::Yes)
         return false;
-    if (!WriteCurrentBoard(*this, state_.BoardFileName)) return false;
+    if (!WriteCurrentBoard(*this, name)) return false;
     RememberNamedBoard();
     return true;
 }

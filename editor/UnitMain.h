@@ -57,7 +57,7 @@ class TFormTiles;
 class TRecentMenu;
 
 
-class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
+class TFormMain : public QMainWindow, public IWindowHost {
     Q_OBJECT
   public:
     // Runs the start-up up to the conversion of old board files. `prompts` answers every message
@@ -83,9 +83,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     IPrompts& Prompts() override { return *prompts_; }
     QWidget* MainWindow() override { return this; }
     void DrawBoard(bool full) override;
-    void PushUndo(std::string_view label) override;
-    void ClearUndo() override;
-    void MarkSaved() override;
     bool Save() override;
     void ShowPenImage() override;
     const TGraphicsPool& Pool() const override { return renderer_.Pool(); }
@@ -103,7 +100,7 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     TMoveMarks& Marks() override { return moveMarks_; }
     void ShowCell(int x, int y) override;
     void ShowTextDialog() override;
-    void SetPreviewing(bool on) override { previewing_ = on; }
+    void DrawPreview(const TBoardRecord& board) override;
     void SetScreenCursor(int number) override;
     void ClearPenImage() override;
     QAction* Menu(const QString& name) const override;
@@ -113,11 +110,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     // Tests answer Open File's dialog: given the folder it starts in, the chosen file ("" for
     // Cancel). Unset, the platform's file dialog asks.
     std::function<QString(const QString& folder)> FileChoiceHook;
-
-    // TBoardChrome
-    void ShowBoardArea(int width, int height) override;
-    void SetCaption(const QString& caption) override;
-    void SetModifiedText(const QString& text) override;
 
     // Menu commands.
     void MenuNewClick();
@@ -183,7 +175,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     QToolButton* ToolButton(const QString& name) const;
     TBoardImage* ImageMain() const { return imageMain_; }
     TBoardView* BoardView() const { return boardView_; }
-    TUndoHistory& UndoHistory() { return undoHistory_; }
     QLabel* ImagePen() const { return imagePen_; }
     // The five cursors by their screen-cursor numbers (16..20).
     const QCursor& ScreenCursor(int number) const;
@@ -241,6 +232,10 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     void SyncWheel();
     void SelectPen(uint8_t pen);
     void SyncUndoMenu();
+    // What a change of the document shows: the board drawn, the Undo and Redo items, the hint.
+    void DocumentChanged(unsigned changes);
+    // The board area, the caption and "Modified" after each drawing of `board`.
+    void ShowDrawing(const TBoardRecord& board, bool full);
     // The named board's file (or `file`) goes to the top of the recent boards.
     void RememberBoard(const std::filesystem::path& file);
     void RememberNamedBoard();
@@ -266,9 +261,8 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     void ApplyRestoreSize();
 
     TEditorState& state_;
-    TUndoHistory undoHistory_{state_.CurrentBoard, state_.UndoBoard, state_.SwapBoard, state_.Undo,
-                              state_.BoardModified};
-    bool dialogStepPending_ = false; // an edit dialog is open with unlimited undo
+    TBoardDocument& document_ = state_.Document;
+    int documentListener_ = 0;
     int boardSerial_ = 0;            // counts the boards shown (New, Open ...)
     int dialogDepth_ = 0;            // modal dialogs of RunDialog open, nested ones included
     std::unique_ptr<IPrompts> ownPrompts_;
@@ -324,7 +318,6 @@ class TFormMain : public QMainWindow, public IWindowHost, public TBoardChrome {
     TTestPlay testPlay_{*this};
     int screenCursor_ = 0;
     bool shown_ = false;
-    bool previewing_ = false; // the text preview is on the board for one drawing
 };
 
 } // namespace quindelo

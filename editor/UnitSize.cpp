@@ -60,34 +60,34 @@ TFormSize::TFormSize(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Board
 }
 
 void TFormSize::Activate() {
-    TBoardRecord& board = host_.State().CurrentBoard;
-    NormaliseBoard(board);
-    host_.DrawBoard(true);
+    TBoardDocument& doc = host_.Document();
+    doc.Change(NormaliseBoard);
+    const TBoardRecord& board = doc.Board();
     LabelX->setText(QString::number(board.Width));
     LabelY->setText(QString::number(board.Height));
     // The spins hold what a click can reach; a size out of their range shows as it is.
     UpDownX->SetPosition(board.Width);
     UpDownY->SetPosition(board.Height);
-    host_.PushUndo("Resize");
+    doc.Edit("Resize");
     ButtonOK->setFocus();
 }
 
 void TFormSize::UpDownXClick(bool up) {
     UpDownX->SetPosition(UpDownX->Position() + (up ? 1 : -1));
     LabelX->setText(QString::number(UpDownX->Position()));
-    TBoardRecord& board = host_.State().CurrentBoard;
-    board.Width = static_cast<uint8_t>(UpDownX->Position());
-    NormaliseBoard(board);
-    host_.DrawBoard(true);
+    host_.Document().Change([&](TBoardRecord& board) {
+        board.Width = static_cast<uint8_t>(UpDownX->Position());
+        NormaliseBoard(board);
+    });
 }
 
 void TFormSize::UpDownYClick(bool up) {
     UpDownY->SetPosition(UpDownY->Position() + (up ? 1 : -1));
     LabelY->setText(QString::number(UpDownY->Position()));
-    TBoardRecord& board = host_.State().CurrentBoard;
-    board.Height = static_cast<uint8_t>(UpDownY->Position());
-    NormaliseBoard(board);
-    host_.DrawBoard(true);
+    host_.Document().Change([&](TBoardRecord& board) {
+        board.Height = static_cast<uint8_t>(UpDownY->Position());
+        NormaliseBoard(board);
+    });
 }
 
 bool TFormSize::DialogKey(const QEvent* event) {

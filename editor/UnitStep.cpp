@@ -51,15 +51,14 @@ TFormStep::TFormStep(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Move 
 
 void TFormStep::Activate() {
     // A board from disk may hold any byte here; show what OK would store.
-    UpDown->SetPosition(host_.State().CurrentBoard.MoveStep);
+    UpDown->SetPosition(host_.Document().Board().MoveStep);
     LabelM->setText(StepText(UpDown->Position()));
 }
 
 void TFormStep::UpDownClick(bool up) {
     UpDown->SetPosition(UpDown->Position() + (up ? 1 : -1));
     LabelM->setText(StepText(UpDown->Position()));
-    host_.State().BoardModified = true;
-    host_.DrawBoard(true);
+    host_.Document().Touch();
 }
 
 bool TFormStep::DialogKey(const QEvent* event) {
@@ -83,7 +82,8 @@ bool TFormStep::DialogKey(const QEvent* event) {
 
 
 void TFormStep::ButtonOKClick() {
-    host_.State().CurrentBoard.MoveStep = static_cast<uint8_t>(UpDown->Position());
+    const auto step = static_cast<uint8_t>(UpDown->Position());
+    host_.Document().Change([step](TBoardRecord& board) { board.MoveStep = step; }, DocInfo);
     accept();
 }
 

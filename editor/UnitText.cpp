@@ -106,10 +106,8 @@ void TFormText::ButtonCloseClick() {
 }
 
 void TFormText::ButtonClearClick() {
-    host_.PushUndo("Clear");
-    TBoardRecord& board = host_.State().CurrentBoard;
-    std::memset(board.TextLayer, 0, sizeof board.TextLayer);
-    host_.DrawBoard(true);
+    host_.Document().Edit("Clear",
+                          [](TBoardRecord& board) { std::memset(board.TextLayer, 0, sizeof board.TextLayer); });
 }
 
 void TFormText::EnterPressed() {

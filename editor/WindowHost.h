@@ -20,8 +20,9 @@ class IWindowHost : public IEditorHost {
     virtual void ShowCell(int x, int y) = 0;
     // The text dialog again, after a placement or Esc.
     virtual void ShowTextDialog() = 0;
-    // While set, drawings are previews that crash recovery does not record.
-    virtual void SetPreviewing(bool on) = 0;
+    // Draws `board` in full in place of the document's board, which stays as it is (the text
+    // preview); the next drawing of the document's board replaces it.
+    virtual void DrawPreview(const TBoardRecord& board) = 0;
     // The application-wide pointer: a cursor by number (16..20), the hourglass (-1) or the
     // default (0).
     virtual void SetScreenCursor(int number) = 0;

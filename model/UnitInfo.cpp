@@ -132,7 +132,7 @@ void TFormInfo::ClearRefusal() {
 
 void TFormInfo::Activate() {
     refusalShown_ = false;
-    const TBoardRecord& board = host_.State().CurrentBoard;
+    const TBoardRecord& board = host_.Document().Board();
     EditName->setText(Shown(board.BoardName.Raw()));
     EditAuthor->setText(Shown(board.AuthorName.Raw()));
 
@@ -149,7 +149,7 @@ void TFormInfo::Activate() {
 }
 
 void TFormInfo::ButtonOKClick() {
-    TEditorState& state = host_.State();
+    TBoardDocument& doc = host_.Document();
     // The boxes are cut too, so that they show what is stored.
     const QString name = FirstCharacters(EditName->text(), 20);
     if (name != EditName->text()) EditName->setText(name);
@@ -157,14 +157,15 @@ void TFormInfo::ButtonOKClick() {
     if (author != EditAuthor->text()) EditAuthor->setText(author);
     const QString skin = FirstCharacters(ComboSkin->currentText(), 50);
     if (skin != ComboSkin->currentText()) ComboSkin->setEditText(skin);
-    state.CurrentBoard.BoardName.SetRaw(Utf8ToCp1252(name.toStdString()));
-    state.CurrentBoard.AuthorName.SetRaw(Utf8ToCp1252(author.toStdString()));
-    state.CurrentBoard.RecommendedTileSet.SetRaw(Utf8ToCp1252(skin.toStdString()));
+    doc.Change(
+        [&](TBoardRecord& board) {
+            board.BoardName.SetRaw(Utf8ToCp1252(name.toStdString()));
+            board.AuthorName.SetRaw(Utf8ToCp1252(author.toStdString()));
+            board.RecommendedTileSet.SetRaw(Utf8ToCp1252(skin.toStdString()));
+        },
+        DocInfo);
     // Outside the undoable content: no snapshot, but the file no longer matches the board.
-    if (!state.BoardModified) {
-        state.BoardModified = true;
-        host_.DrawBoard(true);
-    }
+    if (!doc.Modified()) doc.Touch();
     accept();
 }
 

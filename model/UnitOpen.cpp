@@ -17,7 +17,7 @@ TFormOpen::TFormOpen(IEditorHost& host)
       ButtonOpen(verbButton_) {}
 
 void TFormOpen::ButtonOpenClick() {
-    if (host_.State().BoardModified) {
+    if (host_.Document().Modified()) {
         switch (host_.Prompts().AskYesNoCancel("Do you want to save this Board first?")) {
         case TAnswer::Yes:
             // A board that was not written must not be replaced.
@@ -48,7 +48,6 @@ bool TFormOpen::OpenBoardPath(const fs::path& file) {
 }
 
 bool TFormOpen::Load(const fs::path& file, const std::string& name) {
-    TEditorState& state = host_.State();
     auto scratch = std::make_unique<TBoardRecord>();
     try {
         ReadBoardFile(file, *scratch);
@@ -65,12 +64,7 @@ bool TFormOpen::Load(const fs::path& file, const std::string& name) {
             std::to_string(kMaxHeight) + " rows."));
         return false;
     }
-    state.CurrentBoard = *scratch;
-    state.BoardFileName = name;
-    state.BoardStamp = StampOf(file, RecordBytes(*scratch));
-    state.BoardModified = false;
-    host_.ClearUndo();
-    host_.DrawBoard(true);
+    host_.Document().Replace(*scratch, name, StampOf(file, RecordBytes(*scratch)));
     // A record of the right size may still hold anything: say so once, over the opened board.
     const std::string warning = OpenBoardWarning(*scratch, name.empty() ? PathToUtf8(file.filename()) : name);
     if (!warning.empty()) host_.Prompts().Warn(QString::fromStdString(warning));

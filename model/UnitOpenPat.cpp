@@ -10,7 +10,6 @@ TFormOpenPat::TFormOpenPat(IEditorHost& host)
       ButtonOpen(verbButton_) {}
 
 void TFormOpenPat::ButtonOpenClick() {
-    TEditorState& state = host_.State();
     TPattern scratch;
     try {
         ReadPatternFile(FileNamed(ComboFile->currentText().toStdString()), scratch);
@@ -19,9 +18,7 @@ void TFormOpenPat::ButtonOpenClick() {
         return;
     }
     // Not fitted to the board: the next edit's normalisation does that, and Undo brings it back.
-    host_.PushUndo("Pattern Change");
-    state.CurrentBoard.Pattern = scratch;
-    host_.DrawBoard(true);
+    host_.Document().Edit("Pattern Change", [&](TBoardRecord& board) { board.Pattern = scratch; });
     accept();
 }
 

@@ -8,21 +8,19 @@
 namespace quindelo {
 
 bool WriteCurrentBoard(IEditorHost& host, const std::string& name) {
-    TEditorState& state = host.State();
+    TBoardDocument& doc = host.Document();
     // The game keeps its own ranking; a board file leaves the editor with fresh tables.
-    ResetRankTables(state.CurrentBoard);
-    const fs::path file = FolderFile(state.BoardsFolder(), name + ".BRD");
+    doc.Change(ResetRankTables, 0);
+    const fs::path file = FolderFile(host.State().BoardsFolder(), name + ".BRD");
+    FileStamp stamp;
     try {
-        WriteBoardFile(file, state.CurrentBoard);
-        state.BoardStamp = StampOf(file, RecordBytes(state.CurrentBoard));
+        WriteBoardFile(file, doc.Board());
+        stamp = StampOf(file, RecordBytes(doc.Board()));
     } catch (const FileError& e) {
         host.Prompts().Error(QString::fromStdString(e.what()));
         return false;
     }
-    state.BoardFileName = name;
-    state.BoardModified = false;
-    host.MarkSaved();
-    host.DrawBoard(true);
+    doc.Saved(name, stamp);
     return true;
 }
 
@@ -36,7 +34,7 @@ TFormSaveAs::TFormSaveAs(IEditorHost& host)
 void TFormSaveAs::Activate() {
     saved_ = false;
     ListFiles();
-    ComboFile->setEditText(QString::fromStdString(host_.State().BoardFileName));
+    ComboFile->setEditText(QString::fromStdString(host_.Document().FileName()));
     ComboFileChange();
     ComboFile->setFocus();
 }

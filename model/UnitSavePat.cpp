@@ -31,7 +31,7 @@ bool TFormSavePat::eventFilter(QObject* watched, QEvent* event) {
 void TFormSavePat::ButtonOpenClick() {
     const std::optional<std::string> name = NameToWrite();
     if (!name) return;
-    const TPattern scratch = host_.State().CurrentBoard.Pattern;
+    const TPattern scratch = host_.Document().Board().Pattern;
     try {
         WritePatternFile(FileNamed(*name), scratch);
     } catch (const FileError& e) {

@@ -5,9 +5,18 @@ namespace quindelo {
 
 TBoardDocument::TBoardDocument() = default;
 
+int TBoardDocument::Listen(TListener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void TBoardDocument::Unlisten(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void TBoardDocument::Notify(unsigned changes) {
     if (changes == 0) return;
-    for (const TListener& listener : listeners_) listener(changes);
+    for (const auto& listener : listeners_) listener.second(changes);
 }
 
 unsigned TBoardDocument::Compare(bool modified, const TUndoMenu& undo, const TUndoMenu& redo) const {

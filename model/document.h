@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quindelo {
@@ -24,6 +25,7 @@ enum TDocumentChange : unsigned {
     DocModified = 1u << 3,  // "Modified"
     DocUndoMenu = 1u << 4,  // the Undo and Redo items
     DocReplaced = 1u << 5,  // another board (New, Open): nothing to undo
+    DocInfo = 1u << 6,      // only the board information (Board Info, Move Step): nothing to draw
 };
 
 class TBoardDocument {
@@ -46,7 +48,9 @@ class TBoardDocument {
     const TUndoHistory& History() const { return history_; }
 
     // Listeners are told in the order they were added; a listener never changes the document.
-    void Listen(TListener listener) { listeners_.push_back(std::move(listener)); }
+    // The number returned takes the listener off again.
+    int Listen(TListener listener);
+    void Unlisten(int id);
 
     // One undoable step: keeps the board under `label`, marks it modified, then applies `change`
     // (none: the step alone, as when a dialog opens that changes the board later). Inside a
@@ -98,7 +102,8 @@ class TBoardDocument {
     bool dialogStep_ = false; // the outermost dialog collects its changes into one step
     bool dialogModified_ = false;
     std::unique_ptr<TBoardRecord> dialogBefore_;
-    std::vector<TListener> listeners_;
+    std::vector<std::pair<int, TListener>> listeners_;
+    int nextListener_ = 1;
 };
 
 } // namespace quindelo

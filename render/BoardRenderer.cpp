@@ -100,8 +100,13 @@ QImage TBoardRenderer::BoardPicture(const TBoardRecord& board) const {
     return surface_.copy(0, 0, w * kCellPixels, h * kCellPixels);
 }
 
-void TBoardRenderer::DrawBoard(const TBoardRecord& board, bool full, const QString& boardFileName,
-                               bool boardModified) {
+QSize BoardArea(const TBoardRecord& board) {
+    // A stored board may claim any size; only what fits the surface is shown.
+    const int w = std::min(int(board.Width), kMaxWidth), h = std::min(int(board.Height), kMaxHeight);
+    return QSize(kCellPixels * std::max(w, 0), kCellPixels * std::max(h, 0));
+}
+
+void TBoardRenderer::DrawBoard(const TBoardRecord& board, bool full) {
     // A stored board may claim any size; only what fits the surface is drawn.
     const int w = std::min(int(board.Width), kMaxWidth), h = std::min(int(board.Height), kMaxHeight);
     const TGrid& cells = board.Cells;
@@ -229,12 +234,6 @@ void TBoardRenderer::DrawBoard(const TBoardRecord& board, bool full, const QStri
                     Put(p, X0(x) + kLinkHalfPlace[s].X, Y0(y) + kLinkHalfPlace[s].Y, g.LinkHalves[s][2]);
         }
     p.end();
-
-    if (Chrome) {
-        Chrome->ShowBoardArea(kCellPixels * std::max(w, 0), kCellPixels * std::max(h, 0));
-        Chrome->SetCaption(BoardCaption(boardFileName));
-        Chrome->SetModifiedText(boardModified ? QStringLiteral("Modified") : QString());
-    }
 }
 
 void TBoardRenderer::DrawJumpMark(int x, int y, int side, int style) {

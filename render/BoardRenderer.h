@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Draws a board onto the 960 x 720 surface from the graphics pool, and the short-lived marks
-// over it. Knows no windows: the caption and status texts go to a TBoardChrome.
+// over it. Knows no windows.
 #pragma once
 
 #include "GraphicsPool.h"
@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -22,27 +23,16 @@ struct TRenderFlags {
     bool TestModeActive = false; // no link connectors
 };
 
-// Whoever shows the surface: told after every DrawBoard what part of the surface to show and
-// which caption and "Modified" texts go with it.
-class TBoardChrome {
-  public:
-    virtual ~TBoardChrome() = default;
-    // The board's part of the surface: its top-left width x height pixels.
-    virtual void ShowBoardArea(int width, int height) = 0;
-    virtual void SetCaption(const QString& caption) = 0;
-    // Status panel 1: "Modified" or empty.
-    virtual void SetModifiedText(const QString& text) = 0;
-};
-
 // "Quindelo : Board Editor [name]", or "[New Board]" for an empty name.
 QString BoardCaption(const QString& boardFileName);
+// The board's part of the surface: its top-left width x height pixels.
+QSize BoardArea(const TBoardRecord& board);
 
 class TBoardRenderer {
   public:
     TBoardRenderer(); // the surface is 960 x 720 RGB32, black
 
     TRenderFlags Flags;
-    TBoardChrome* Chrome = nullptr; // not owned; may be null
 
     const TGraphicsPool& Pool() const { return pool_; }
     // Loads both graphics sets (see quindelo::LoadGraphics); on error the pool stays as it was.
@@ -60,9 +50,7 @@ class TBoardRenderer {
     // Full: block cells with their borders, the frame, text, jump and turn marks, then the
     // playing field and link connectors. Partial: only the open cells of the playing field and
     // the link connectors; block cells, ring cells and marks on blocks keep what they show.
-    // Then hands the board area, caption and "Modified" text to Chrome.
-    void DrawBoard(const TBoardRecord& board, bool full, const QString& boardFileName = QString(),
-                   bool boardModified = false);
+    void DrawBoard(const TBoardRecord& board, bool full);
 
     // The surface pixels the last DrawBoard painted: the whole board area after a full redraw,
     // the repainted cells after a partial one (empty when nothing had changed).

@@ -9,7 +9,7 @@ void TakeSnapshot(IEditorHost& host) {
     TEditorState& state = host.State();
     TBoardRenderer& renderer = host.Renderer();
     try {
-        const fs::path file = TakeSnapshot(renderer, state.CurrentBoard, state.AppFolder, state.BoardFileName,
+        const fs::path file = TakeSnapshot(renderer, host.Document().Board(), state.AppFolder, host.Document().FileName(),
                                            [&](bool testModeActive) {
                                                renderer.Flags.TestModeActive = testModeActive;
                                                host.DrawBoard(false);

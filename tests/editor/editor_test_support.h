@@ -32,6 +32,17 @@ QT_END_NAMESPACE
 
 namespace quindelo::test {
 
+// Set-up of the document as a test wants it. The board is written in place without telling
+// anyone, as a test's moves write it; the name and "Modified" come as a save leaves them, then
+// modified outside the undoable content when asked for.
+inline TBoardRecord& SetUpBoard(TBoardDocument& doc) {
+    return doc.PlayBoard();
+}
+inline void SetUpNameModified(TBoardDocument& doc, const std::string& name, bool modified) {
+    doc.Saved(name, doc.Stamp());
+    if (modified) doc.Touch();
+}
+
 // Answers questions from a queue (a question with no answer left fails the test) and logs
 // every box as "kind: text".
 struct TScriptedPrompts : IPrompts {
@@ -74,37 +85,42 @@ class TScratchAppFolder {
     QTemporaryDir dir_;
 };
 
-// Records what a dialog asks of the main window. Save() runs OnSave when set (default: writes
-// nothing and reports success when the board has a name).
+// Records what a dialog asks of the main window and what its changes of the document would show
+// there: "Undo(<Undo item>)" when a change touched the Undo item, "NewBoard" for New and Open,
+// then "DrawBoard(full)" or "DrawBoard(partial)" as the window draws them. Save() runs OnSave
+// when set (default: writes nothing and reports success when the board has a name).
 struct TFakeHost final : IEditorHost {
     TEditorState StateData;
     TScriptedPrompts PromptsData;
     QMainWindow Window;
     TGraphicsPool PoolData;
-    std::vector<std::string> Calls; // "DrawBoard(full)", "PushUndo(label)", "ClearUndo", "Save", ...
+    std::vector<std::string> Calls; // "DrawBoard(full)", "Undo(&Undo label)", "NewBoard", "Save", ...
     std::function<bool()> OnSave;
     std::function<void(QDialog&)> OnModal; // drives a modal dialog through its handlers
 
     TFakeHost() {
-        NewBoard(StateData.CurrentBoard);
+        StateData.Document.Change(NewBoard, 0);
+        StateData.Document.Listen([this](unsigned changes) {
+            if (changes & DocReplaced) Calls.push_back("NewBoard");
+            else if (changes & DocUndoMenu) Calls.push_back("Undo(" + StateData.Document.UndoMenu().Caption + ")");
+            if (changes & DocBoard) DrawBoard(true);
+            else if (changes & DocPattern) DrawBoard(false);
+        });
         Window.setCentralWidget(new QWidget);
+    }
+    TBoardDocument& Doc() { return StateData.Document; }
+    // SetUpNameModified, leaving no calls behind.
+    void SetUpNameModified(const std::string& name, bool modified) {
+        test::SetUpNameModified(StateData.Document, name, modified);
+        Calls.clear();
     }
     TEditorState& State() override { return StateData; }
     IPrompts& Prompts() override { return PromptsData; }
     QWidget* MainWindow() override { return &Window; }
     void DrawBoard(bool full) override { Calls.push_back(full ? "DrawBoard(full)" : "DrawBoard(partial)"); }
-    void PushUndo(std::string_view label) override {
-        Calls.push_back("PushUndo(" + std::string(label) + ")");
-        quindelo::PushUndo(StateData.CurrentBoard, StateData.UndoBoard, StateData.Undo, StateData.BoardModified,
-                           label);
-    }
-    void ClearUndo() override {
-        Calls.push_back("ClearUndo");
-        quindelo::ClearUndo(StateData.Undo);
-    }
     bool Save() override {
         Calls.push_back("Save");
-        return OnSave ? OnSave() : !StateData.BoardFileName.empty();
+        return OnSave ? OnSave() : !StateData.Document.FileName().empty();
     }
     void ShowPenImage() override { Calls.push_back("ShowPenImage"); }
     const TGraphicsPool& Pool() const override { return PoolData; }

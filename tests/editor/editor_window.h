@@ -26,7 +26,7 @@ struct TEditorWindow {
         main = std::make_unique<TFormMain>(*state, options, &prompts);
         main->CreateDialogs();
         if (!picture.empty()) {
-            state->CurrentBoard = *BoardFromPicture(picture);
+            test::SetUpBoard(state->Document) = *BoardFromPicture(picture);
             main->DrawBoard(true);
         }
     }

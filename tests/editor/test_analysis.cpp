@@ -81,7 +81,7 @@ struct Editor {
         EXPECT_TRUE(main->OpenBoardFile(path));
         return path;
     }
-    TBoardRecord& Board() { return state->CurrentBoard; }
+    TBoardRecord& Board() { return test::SetUpBoard(state->Document); }
     TFormAnalysis& Analysis() { return *main->FormAnalysis(); }
     TTestPlay& Test() { return main->TestPlay(); }
     void Analyse() {
@@ -109,7 +109,7 @@ struct Editor {
     void ExpectUntouched(const std::string& bytes, const TPattern& pattern) {
         EXPECT_EQ(FileBytes(file), bytes);
         EXPECT_TRUE(SamePattern(Board().Pattern, pattern));
-        EXPECT_FALSE(state->BoardModified);
+        EXPECT_FALSE(state->Document.Modified());
         EXPECT_FALSE(main->Menu("MenuUndo")->isEnabled());
     }
 };
@@ -327,7 +327,7 @@ TEST(BoardAnalysis, WhatChangesTheBoardOnScreenMarksTheFiguresAndWhatLeavesItAsI
          false},
         {"the same board saved under another name",
          [](Editor& e) {
-             e.state->BoardFileName = "Copy";
+             test::SetUpNameModified(e.state->Document, "Copy", e.state->Document.Modified());
              e.main->DrawBoard(true);
          },
          false},
@@ -344,14 +344,14 @@ TEST(BoardAnalysis, WhatChangesTheBoardOnScreenMarksTheFiguresAndWhatLeavesItAsI
         EXPECT_EQ(a.ButtonShow->isEnabled(), !c.stale) << "Show never acts on another board's figures";
         EXPECT_EQ(a.LabelDeadEnds->isEnabled(), !c.stale);
         EXPECT_EQ(a.windowTitle(), c.stale ? "Board Analysis \u2014 Study"
-                                           : "Board Analysis \u2014 " + QString::fromStdString(e.state->BoardFileName));
+                                           : "Board Analysis \u2014 " + QString::fromStdString(e.state->Document.FileName()));
         if (e.main->Renderer().Flags.TestModeActive) e.EndTest();
         if (!c.stale) continue;
         a.ButtonAgainClick();
         WaitFor([&] { return !a.Searching(); });
         EXPECT_FALSE(a.Stale());
         EXPECT_TRUE(a.LabelDeadEnds->isEnabled());
-        EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 " + QString::fromStdString(e.state->BoardFileName));
+        EXPECT_EQ(a.windowTitle(), "Board Analysis \u2014 " + QString::fromStdString(e.state->Document.FileName()));
     }
 }
 

@@ -45,7 +45,7 @@ TEST(AppFolderOnTheCommandLine, ANewOrEmptyFolderIsFilledAsThePerUserFolderIsOnF
         EXPECT_EQ(Names(folder / "Boards"), Names(defaults / "Boards"));
         EXPECT_TRUE(fs::is_regular_file(folder / "Board Editor Help.HTML"));
         EXPECT_TRUE(w.main->OpenBoardFile(folder / "Boards" / "Jump Gates.BRD"));
-        EXPECT_EQ(w.state->BoardFileName, "Jump Gates");
+        EXPECT_EQ(w.state->Document.FileName(), "Jump Gates");
 
         EXPECT_TRUE(w.main->CloseQuery());
         EXPECT_TRUE(fs::is_regular_file(folder / "System" / "Board Editor.CFG"));
@@ -90,9 +90,9 @@ TEST(StartUp, OldBoardsOpenAtOnceAndDamagedOnesAreReportedOnceTheWindowIsUp) {
     EXPECT_TRUE(w.prompts.Log.empty()) << "nothing said before the window is up";
     // The command line's board opens at once and joins Recent Boards once the window is up.
     ASSERT_TRUE(w.main->OpenStartBoard(boards / "Old.BRD"));
-    EXPECT_EQ(w.state->BoardFileName, "Old");
+    EXPECT_EQ(w.state->Document.FileName(), "Old");
     const TBoardRenderer& renderer = w.main->Renderer();
-    const QImage shown = renderer.BoardPicture(w.state->CurrentBoard);
+    const QImage shown = renderer.BoardPicture(w.state->Document.Board());
 
     w.main->FinishStartUp();
     ASSERT_FALSE(TRecentBoards::Files().isEmpty());
@@ -100,10 +100,10 @@ TEST(StartUp, OldBoardsOpenAtOnceAndDamagedOnesAreReportedOnceTheWindowIsUp) {
     ASSERT_EQ(w.prompts.Log.size(), 1u);
     EXPECT_NE(w.prompts.Log[0].find("Short.BRD\" is 100 bytes long"), std::string::npos)
         << w.prompts.Log[0];
-    EXPECT_EQ(renderer.BoardPicture(w.state->CurrentBoard), shown) << "the board shown stays as drawn";
+    EXPECT_EQ(renderer.BoardPicture(w.state->Document.Board()), shown) << "the board shown stays as drawn";
 
     EXPECT_TRUE(w.main->OpenBoardFile(boards / "Old.BRD"));
-    EXPECT_EQ(w.state->BoardFileName, "Old");
+    EXPECT_EQ(w.state->Document.FileName(), "Old");
 }
 
 } // namespace

@@ -369,8 +369,8 @@ TEST(BoardView, ATestMoveRepaintsOnlyItsCells) {
         st.EditorConfig.ScrambleBeforeTest = 0;
         st.EditorConfig.MoveSound.SetRaw("");
         st.EditorConfig.HighlightUsed = 1;
-        st.CurrentBoard = fitted ? *test::OpenBoard(20, 15) : *test::OpenBoard(7, 5);
-        st.CurrentBoard.Pattern.Tiles.Set(4, 2, 1);
+        test::SetUpBoard(st.Document) = fitted ? *test::OpenBoard(20, 15) : *test::OpenBoard(7, 5);
+        test::SetUpBoard(st.Document).Pattern.Tiles.Set(4, 2, 1);
         e.main->DrawBoard(true);
         e.main->show();
         if (fitted) e.main->resize(700, 500);
@@ -385,7 +385,7 @@ TEST(BoardView, ATestMoveRepaintsOnlyItsCells) {
         image.installEventFilter(&log);
         e.main->ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 3 * 48 + 20, 48 + 20);
         e.main->ImageMainMouseMove(Qt::LeftButton, Qt::NoModifier, 4 * 48 + 20, 48 + 20);
-        ASSERT_EQ(st.CurrentBoard.Pattern.Tiles.At(5, 2), 1);
+        ASSERT_EQ(st.Document.Board().Pattern.Tiles.At(5, 2), 1);
         EXPECT_FALSE(log.Painted.isEmpty()) << "the moved tile is shown at once";
         QCoreApplication::processEvents();
         QRect cells = QRectF(3 * 48 * s, 48 * s, 96 * s, 48 * s).toAlignedRect();

@@ -48,12 +48,12 @@ TEST_F(ChangedOnDisk, NoKeepsTheBoardModifiedAndWritesNothingYesOverwrites) {
     ASSERT_FALSE(e.prompts.Log.empty());
     EXPECT_EQ(e.prompts.Log.back(), "YesNo: The board file Castle was changed by another program. Overwrite it?");
     EXPECT_EQ(FileBytes(File()), other);
-    EXPECT_TRUE(e.state->BoardModified);
+    EXPECT_TRUE(e.state->Document.Modified());
     EXPECT_EQ(e.main->StatusText(1), "Modified");
 
     e.prompts.Answers.push_back(TAnswer::Yes);
     e.main->MenuSaveClick();
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_FALSE(e.state->Document.Modified());
     EXPECT_NE(FileBytes(File()), other);
     // Written by this editor now: the next Save asks nothing.
     const size_t asked = e.prompts.Log.size();
@@ -89,8 +89,8 @@ TEST_F(ChangedOnDisk, TwoEditorsOnOneFolder) {
     b.main->MenuSaveClick();
     EXPECT_TRUE(a.prompts.Log.empty());
     EXPECT_TRUE(b.prompts.Log.empty());
-    EXPECT_FALSE(a.state->BoardModified);
-    EXPECT_FALSE(b.state->BoardModified);
+    EXPECT_FALSE(a.state->Document.Modified());
+    EXPECT_FALSE(b.state->Document.Modified());
 
     // The same board: the second to save is asked, and No loses nothing of the first.
     Editor c(app.Path());
@@ -104,7 +104,7 @@ TEST_F(ChangedOnDisk, TwoEditorsOnOneFolder) {
     c.main->MenuSaveClick();
     ASSERT_EQ(c.prompts.Log.size(), 1u);
     EXPECT_EQ(FileBytes(File()), first);
-    EXPECT_TRUE(c.state->BoardModified);
+    EXPECT_TRUE(c.state->Document.Modified());
 }
 
 } // namespace

@@ -90,15 +90,15 @@ TEST(OpenFile, OpensAnyBoardAsTheCommandLineDoes) {
     // Cancel changes nothing; the dialog starts in Boards.
     e.main->Menu("MenuOpenFile")->trigger();
     EXPECT_EQ(asked, std::vector<QString>{Q(e.Boards())});
-    EXPECT_EQ(e.state->CurrentBoard.Width, 6);
+    EXPECT_EQ(e.state->Document.Board().Width, 6);
 
     // A board outside Boards opens without a name, so that Save asks for one.
     answer = Q(outside);
     e.main->Menu("MenuOpenFile")->trigger();
-    EXPECT_EQ(e.state->CurrentBoard.Width, 9);
-    EXPECT_EQ(e.state->CurrentBoard.MoveStep, 3);
-    EXPECT_EQ(e.state->BoardFileName, "");
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_EQ(e.state->Document.Board().Width, 9);
+    EXPECT_EQ(e.state->Document.Board().MoveStep, 3);
+    EXPECT_EQ(e.state->Document.FileName(), "");
+    EXPECT_FALSE(e.state->Document.Modified());
     EXPECT_EQ(e.main->windowTitle(), "Quindelo : Board Editor [New Board]");
     std::vector<std::string> hints;
     e.main->ModalHook = [&](QDialog&) { hints.push_back(e.main->StatusText(2).toStdString()); };
@@ -110,8 +110,8 @@ TEST(OpenFile, OpensAnyBoardAsTheCommandLineDoes) {
     answer = Q(inside);
     e.main->Menu("MenuOpenFile")->trigger();
     EXPECT_EQ(asked.back(), Q(outside.parent_path()));
-    EXPECT_EQ(e.state->BoardFileName, "Near");
-    EXPECT_EQ(e.state->CurrentBoard.MoveStep, 5);
+    EXPECT_EQ(e.state->Document.FileName(), "Near");
+    EXPECT_EQ(e.state->Document.Board().MoveStep, 5);
     EXPECT_TRUE(e.prompts.Log.empty());
 }
 
@@ -120,24 +120,24 @@ TEST(OpenFile, AModifiedBoardIsNeverDroppedWithoutTheQuestion) {
     const fs::path other = e.MakeBoard(e.app.Path() / "Other.BRD", 7, 7);
     e.main->FileChoiceHook = [&](const QString&) { return Q(other); };
     e.Modify();
-    const TBoardRecord mine = e.state->CurrentBoard;
+    const TBoardRecord mine = e.state->Document.Board();
 
     e.prompts.Answers = {TAnswer::Cancel};
     e.main->MenuOpenFileClick();
     EXPECT_EQ(e.prompts.Log.back(), "YesNoCancel: Do you want to save this Board first?");
-    EXPECT_EQ(std::memcmp(&mine, &e.state->CurrentBoard, sizeof mine), 0);
-    EXPECT_TRUE(e.state->BoardModified);
+    EXPECT_EQ(std::memcmp(&mine, &e.state->Document.Board(), sizeof mine), 0);
+    EXPECT_TRUE(e.state->Document.Modified());
 
     // Yes, then leaving Save As without saving: the board stays too.
     e.prompts.Answers = {TAnswer::Yes};
     e.main->ModalHook = [](QDialog&) {};
     e.main->MenuOpenFileClick();
-    EXPECT_EQ(std::memcmp(&mine, &e.state->CurrentBoard, sizeof mine), 0);
+    EXPECT_EQ(std::memcmp(&mine, &e.state->Document.Board(), sizeof mine), 0);
 
     e.prompts.Answers = {TAnswer::No};
     e.main->MenuOpenFileClick();
-    EXPECT_EQ(e.state->CurrentBoard.Width, 7);
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_EQ(e.state->Document.Board().Width, 7);
+    EXPECT_FALSE(e.state->Document.Modified());
     EXPECT_FALSE(e.main->Menu("MenuUndo")->isEnabled());
 
     // A file that is no board is reported; the board stays and the list does not take it.
@@ -146,7 +146,7 @@ TEST(OpenFile, AModifiedBoardIsNeverDroppedWithoutTheQuestion) {
     e.main->FileChoiceHook = [&](const QString&) { return Q(junk); };
     e.main->MenuOpenFileClick();
     EXPECT_EQ(e.prompts.Log.back().rfind("Error: ", 0), 0u) << e.prompts.Log.back();
-    EXPECT_EQ(e.state->CurrentBoard.Width, 7);
+    EXPECT_EQ(e.state->Document.Board().Width, 7);
     EXPECT_EQ(TRecentBoards::Files(), QStringList{Q(other)});
 }
 
@@ -172,7 +172,7 @@ TEST(OpenFile, ABoardFileDroppedOnTheWindowOpens) {
     // Only a local .BRD file is taken.
     EXPECT_FALSE(Drop(*e.main, {QUrl::fromLocalFile(Q(notes))}));
     EXPECT_FALSE(Drop(*e.main, {QUrl("https://example.org/Dropped.BRD")}));
-    EXPECT_EQ(e.state->CurrentBoard.Width, 6);
+    EXPECT_EQ(e.state->Document.Board().Width, 6);
 
     // Not while a test runs (the File menu is off then).
     e.main->SetEditingEnabled(false);
@@ -184,8 +184,8 @@ TEST(OpenFile, ABoardFileDroppedOnTheWindowOpens) {
     e.prompts.Answers = {TAnswer::No};
     EXPECT_TRUE(Drop(*e.main, {QUrl::fromLocalFile(Q(notes)), QUrl::fromLocalFile(Q(board))}));
     EXPECT_EQ(e.prompts.Log, std::vector<std::string>{"YesNoCancel: Do you want to save this Board first?"});
-    EXPECT_EQ(e.state->CurrentBoard.Width, 10);
-    EXPECT_EQ(e.state->BoardFileName, "");
+    EXPECT_EQ(e.state->Document.Board().Width, 10);
+    EXPECT_EQ(e.state->Document.FileName(), "");
     EXPECT_EQ(TRecentBoards::Files(), QStringList{Q(board)});
 }
 
@@ -247,8 +247,8 @@ TEST(RecentBoards, AnEntryOpensItsBoardAndAVanishedOneLeavesWithANote) {
     QAction* second = e.main->RecentMenu()->Entry(1);
     EXPECT_TRUE(second->isVisible() && second->isEnabled());
     second->trigger();
-    EXPECT_EQ(e.state->BoardFileName, "Alpha");
-    EXPECT_EQ(e.state->CurrentBoard.Width, 9);
+    EXPECT_EQ(e.state->Document.FileName(), "Alpha");
+    EXPECT_EQ(e.state->Document.Board().Width, 9);
     EXPECT_EQ(e.RecentCaptions(), (QStringList{"&1 Alpha", "&2 " + Q(b)}));
 
     // Beta is gone: a note, the list loses it, the board stays.
@@ -258,7 +258,7 @@ TEST(RecentBoards, AnEntryOpensItsBoardAndAVanishedOneLeavesWithANote) {
     ASSERT_EQ(e.prompts.Log.size(), 1u);
     EXPECT_EQ(e.prompts.Log[0], "Message: The board file " + QDir::toNativeSeparators(Q(b)).toStdString() +
                                     " no longer exists; it was removed from Recent Boards.");
-    EXPECT_EQ(e.state->BoardFileName, "Alpha");
+    EXPECT_EQ(e.state->Document.FileName(), "Alpha");
     EXPECT_EQ(e.RecentCaptions(), QStringList{"&1 Alpha"});
     EXPECT_FALSE(e.main->RecentMenu()->Entry(1)->isVisible()) << "Alt+2 does nothing now";
 

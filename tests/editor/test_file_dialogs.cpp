@@ -58,7 +58,7 @@ class FileDialogs : public ::testing::Test {
         other->Pattern.Tiles.Set(1, 1, 12);
         other->BoardName.SetRaw("Other");
         WriteBoardFile(S().BoardsFolder() / "Castle.BRD", *other);
-        S().CurrentBoard.Pattern.Tiles.Set(3, 3, 5);
+        test::SetUpBoard(S().Document).Pattern.Tiles.Set(3, 3, 5);
         S().CurrentPen = 55;
     }
     TEditorState& S() { return host->StateData; }
@@ -99,9 +99,8 @@ TEST_F(FileDialogs, OpenAsksToSaveAModifiedBoard) {
         SCOPED_TRACE(int(c.answer) * 10 + c.saveWrites);
         host = std::make_unique<TFakeHost>();
         SetUp();
-        S().BoardModified = true;
-        S().BoardFileName = "Mine";
-        const auto before = std::make_unique<TBoardRecord>(S().CurrentBoard);
+        host->SetUpNameModified("Mine", true);
+        const auto before = std::make_unique<TBoardRecord>(S().Document.Board());
         host->OnSave = [&] { return c.saveWrites; };
         host->PromptsData.Answers = {c.answer};
 
@@ -114,16 +113,16 @@ TEST_F(FileDialogs, OpenAsksToSaveAModifiedBoard) {
         EXPECT_EQ(Has("Save"), c.answer == TAnswer::Yes);
         EXPECT_EQ(dialog.isVisible(), !c.opened);
         if (c.opened) {
-            EXPECT_TRUE(SameRecord(S().CurrentBoard, *other)) << "read as it is, not normalised";
-            EXPECT_EQ(S().BoardFileName, "Castle");
-            EXPECT_FALSE(S().BoardModified);
-            EXPECT_TRUE(Has("ClearUndo"));
+            EXPECT_TRUE(SameRecord(S().Document.Board(), *other)) << "read as it is, not normalised";
+            EXPECT_EQ(S().Document.FileName(), "Castle");
+            EXPECT_FALSE(S().Document.Modified());
+            EXPECT_TRUE(Has("NewBoard"));
             EXPECT_EQ(host->Calls.back(), "DrawBoard(full)");
         } else {
-            EXPECT_TRUE(SameRecord(S().CurrentBoard, *before));
-            EXPECT_EQ(S().BoardFileName, "Mine");
-            EXPECT_TRUE(S().BoardModified);
-            EXPECT_FALSE(Has("ClearUndo"));
+            EXPECT_TRUE(SameRecord(S().Document.Board(), *before));
+            EXPECT_EQ(S().Document.FileName(), "Mine");
+            EXPECT_TRUE(S().Document.Modified());
+            EXPECT_FALSE(Has("NewBoard"));
         }
         EXPECT_EQ(S().CurrentPen, 55);
     }
@@ -134,8 +133,8 @@ TEST_F(FileDialogs, OpenRefusesAShortFileAndABoardOfImpossibleSize) {
     other->Width = 3;
     other->Height = 30;
     WriteBoardFile(S().BoardsFolder() / "Huge.BRD", *other);
-    S().BoardFileName = "Mine";
-    const auto before = std::make_unique<TBoardRecord>(S().CurrentBoard);
+    host->SetUpNameModified("Mine", false);
+    const auto before = std::make_unique<TBoardRecord>(S().Document.Board());
 
     TFormOpen dialog(*host);
     dialog.show();
@@ -147,8 +146,8 @@ TEST_F(FileDialogs, OpenRefusesAShortFileAndABoardOfImpossibleSize) {
         ASSERT_EQ(Log().size(), 1u);
         EXPECT_EQ(Log()[0].rfind("Error: ", 0), 0u) << Log()[0];
         EXPECT_NE(Log()[0].find(std::string(name) + ".BRD"), std::string::npos) << Log()[0];
-        EXPECT_TRUE(SameRecord(S().CurrentBoard, *before));
-        EXPECT_EQ(S().BoardFileName, "Mine");
+        EXPECT_TRUE(SameRecord(S().Document.Board(), *before));
+        EXPECT_EQ(S().Document.FileName(), "Mine");
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(host->Calls.empty());
     }
@@ -161,12 +160,11 @@ TEST_F(FileDialogs, OpenBoardPathNamesTheBoardOnlyInsideTheBoardsFolder) {
     TFormOpen dialog(*host);
     for (const auto& [file, name] : std::vector<std::pair<fs::path, std::string>>{
              {S().BoardsFolder() / "Castle.BRD", "Castle"}, {outside, ""}}) {
-        S().BoardFileName = "Mine";
-        S().BoardModified = true;
+        host->SetUpNameModified("Mine", true);
         EXPECT_TRUE(dialog.OpenBoardPath(file));
-        EXPECT_EQ(S().BoardFileName, name);
-        EXPECT_FALSE(S().BoardModified);
-        EXPECT_TRUE(SameRecord(S().CurrentBoard, *other));
+        EXPECT_EQ(S().Document.FileName(), name);
+        EXPECT_FALSE(S().Document.Modified());
+        EXPECT_TRUE(SameRecord(S().Document.Board(), *other));
     }
 }
 
@@ -188,7 +186,7 @@ TEST_F(FileDialogs, AFaultyBoardOpensWithOneWarning) {
         Log().clear();
         host->Calls.clear();
         EXPECT_TRUE(dialog.OpenBoardPath(file));
-        EXPECT_TRUE(SameRecord(S().CurrentBoard, warnedName.empty() ? *sound : *other)) << "opened as it is";
+        EXPECT_TRUE(SameRecord(S().Document.Board(), warnedName.empty() ? *sound : *other)) << "opened as it is";
         if (warnedName.empty()) {
             EXPECT_TRUE(Log().empty());
             continue;
@@ -199,10 +197,10 @@ TEST_F(FileDialogs, AFaultyBoardOpensWithOneWarning) {
 }
 
 TEST_F(FileDialogs, SaveAsStripsTheExtensionOnceAndWritesWithFreshRankings) {
-    S().BoardModified = true;
-    S().CurrentBoard.MainRanks[1].Values[4] = 1234;
-    S().CurrentBoard.GridRanks[2][1][0].Names[3].SetRaw("Ann");
-    S().CurrentBoard.ExtraRanks[1][1].Values[9] = 7;
+    host->SetUpNameModified("", true);
+    test::SetUpBoard(S().Document).MainRanks[1].Values[4] = 1234;
+    test::SetUpBoard(S().Document).GridRanks[2][1][0].Names[3].SetRaw("Ann");
+    test::SetUpBoard(S().Document).ExtraRanks[1][1].Values[9] = 7;
     TFormSaveAs dialog(*host);
     dialog.show();
     EXPECT_EQ(dialog.ComboFile->currentText(), "");
@@ -213,13 +211,13 @@ TEST_F(FileDialogs, SaveAsStripsTheExtensionOnceAndWritesWithFreshRankings) {
 
     EXPECT_EQ(dialog.ComboFile->currentText(), "Keep.brd");
     EXPECT_TRUE(fs::exists(S().BoardsFolder() / "Keep.brd.BRD"));
-    EXPECT_EQ(S().BoardFileName, "Keep.brd");
-    EXPECT_FALSE(S().BoardModified);
+    EXPECT_EQ(S().Document.FileName(), "Keep.brd");
+    EXPECT_FALSE(S().Document.Modified());
     EXPECT_TRUE(dialog.Saved());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(host->Calls.back(), "DrawBoard(full)");
 
-    auto expected = std::make_unique<TBoardRecord>(S().CurrentBoard);
+    auto expected = std::make_unique<TBoardRecord>(S().Document.Board());
     EXPECT_EQ(expected->MainRanks[1].Values[4], 65000);
     EXPECT_EQ(expected->GridRanks[2][1][0].Names[3].Length, 0);
     EXPECT_EQ(expected->ExtraRanks[1][1].Values[9], 0);
@@ -236,15 +234,14 @@ TEST_F(FileDialogs, SaveAsStripsTheExtensionOnceAndWritesWithFreshRankings) {
     host->PromptsData.Answers = {TAnswer::Yes};
     dialog.ButtonSaveClick();
     EXPECT_EQ(FileBytes(S().BoardsFolder() / "Castle.BRD").size(), 16296u);
-    EXPECT_EQ(S().BoardFileName, "Castle");
+    EXPECT_EQ(S().Document.FileName(), "Castle");
 }
 
 TEST_F(FileDialogs, SaveAsOverAnExistingFileAsksFirst) {
     for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
         SCOPED_TRACE(int(answer));
         WriteBoardFile(S().BoardsFolder() / "Castle.BRD", *other);
-        S().BoardFileName = "Mine";
-        S().BoardModified = true;
+        host->SetUpNameModified("Mine", true);
         Log().clear();
         host->PromptsData.Answers = {answer};
         TFormSaveAs dialog(*host);
@@ -255,9 +252,9 @@ TEST_F(FileDialogs, SaveAsOverAnExistingFileAsksFirst) {
         EXPECT_EQ(Log(), std::vector<std::string>{"YesNo: Do you want to overwrite this file?"});
         const bool written = answer == TAnswer::Yes;
         const auto bytes = FileBytes(S().BoardsFolder() / "Castle.BRD");
-        EXPECT_EQ(std::memcmp(bytes.data(), written ? &S().CurrentBoard : other.get(), bytes.size()), 0);
-        EXPECT_EQ(S().BoardFileName, written ? "Castle" : "Mine");
-        EXPECT_EQ(S().BoardModified, !written);
+        EXPECT_EQ(std::memcmp(bytes.data(), written ? &S().Document.Board() : other.get(), bytes.size()), 0);
+        EXPECT_EQ(S().Document.FileName(), written ? "Castle" : "Mine");
+        EXPECT_EQ(S().Document.Modified(), !written);
         EXPECT_EQ(dialog.isVisible(), !written);
         EXPECT_EQ(dialog.ComboFile->currentText(), "Castle");
     }
@@ -284,14 +281,13 @@ TEST_F(FileDialogs, UserFileNamesThatLeaveTheFolderAreRefused) {
         EXPECT_TRUE(savePat.isVisible());
     }
     EXPECT_EQ(Tree(folder.Path()), before);
-    EXPECT_EQ(S().BoardFileName, "");
+    EXPECT_EQ(S().Document.FileName(), "");
 }
 
 TEST_F(FileDialogs, AFailedSaveKeepsTheNameAndTheModifiedFlag) {
     fs::remove_all(S().BoardsFolder());
-    S().BoardFileName = "Mine";
-    S().BoardModified = true;
-    S().CurrentBoard.MainRanks[0].Values[0] = 5;
+    host->SetUpNameModified("Mine", true);
+    test::SetUpBoard(S().Document).MainRanks[0].Values[0] = 5;
     TFormSaveAs dialog(*host);
     dialog.show();
     dialog.ComboFile->setEditText("New");
@@ -300,9 +296,9 @@ TEST_F(FileDialogs, AFailedSaveKeepsTheNameAndTheModifiedFlag) {
 
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[0].rfind("Error: ", 0), 0u);
-    EXPECT_EQ(S().BoardFileName, "Mine");
-    EXPECT_TRUE(S().BoardModified);
-    EXPECT_EQ(S().CurrentBoard.MainRanks[0].Values[0], 65000) << "reset before the write";
+    EXPECT_EQ(S().Document.FileName(), "Mine");
+    EXPECT_TRUE(S().Document.Modified());
+    EXPECT_EQ(S().Document.Board().MainRanks[0].Values[0], 65000) << "reset before the write";
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.Saved());
     EXPECT_FALSE(fs::exists(S().BoardsFolder())) << "the Boards folder is not the editor's to create";
@@ -310,8 +306,8 @@ TEST_F(FileDialogs, AFailedSaveKeepsTheNameAndTheModifiedFlag) {
 
 TEST_F(FileDialogs, SavePatternCreatesTheFolderAndWritesThePattern) {
     ASSERT_FALSE(fs::exists(S().PatternsFolder()));
-    S().CurrentBoard.Pattern.Links[0] = {3, 3, 4, 3};
-    S().BoardFileName = "Mine";
+    test::SetUpBoard(S().Document).Pattern.Links[0] = {3, 3, 4, 3};
+    host->SetUpNameModified("Mine", false);
     TFormSavePat dialog(*host);
     dialog.show();
     EXPECT_TRUE(fs::is_directory(S().PatternsFolder()));
@@ -321,11 +317,11 @@ TEST_F(FileDialogs, SavePatternCreatesTheFolderAndWritesThePattern) {
 
     const auto bytes = FileBytes(S().PatternsFolder() / "Spiral.PAT");
     ASSERT_EQ(bytes.size(), 574u);
-    EXPECT_EQ(std::memcmp(bytes.data(), &S().CurrentBoard.Pattern, 574), 0);
+    EXPECT_EQ(std::memcmp(bytes.data(), &S().Document.Board().Pattern, 574), 0);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(S().BoardModified);
-    EXPECT_EQ(S().BoardFileName, "Mine");
-    EXPECT_EQ(S().Undo.Caption, "&Undo");
+    EXPECT_FALSE(S().Document.Modified());
+    EXPECT_EQ(S().Document.FileName(), "Mine");
+    EXPECT_EQ(S().Document.UndoMenu().Caption, "&Undo");
     EXPECT_EQ(host->Calls, std::vector<std::string>{});
 
     // Listed on the next showing.
@@ -370,8 +366,8 @@ TEST_F(FileDialogs, LoadPatternReplacesTheWholePatternUndoably) {
     spiral.Links[0] = {1, 1, 2, 1};
     WritePatternFile(S().PatternsFolder() / "Spiral.PAT", spiral);
     { std::ofstream(S().PatternsFolder() / "Short.PAT", std::ios::binary) << std::string(573, '\2'); }
-    S().CurrentBoard.Cells.Set(3, 3, 0);
-    const auto before = std::make_unique<TBoardRecord>(S().CurrentBoard);
+    test::SetUpBoard(S().Document).Cells.Set(3, 3, 0);
+    const auto before = std::make_unique<TBoardRecord>(S().Document.Board());
 
     TFormOpenPat dialog(*host);
     dialog.show();
@@ -382,19 +378,20 @@ TEST_F(FileDialogs, LoadPatternReplacesTheWholePatternUndoably) {
     dialog.ButtonOpenClick();
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].rfind("Error: ", 0), 0u);
-    EXPECT_TRUE(SameRecord(S().CurrentBoard, *before));
-    EXPECT_FALSE(Has("PushUndo(Pattern Change)"));
+    EXPECT_TRUE(SameRecord(S().Document.Board(), *before));
+    EXPECT_FALSE(Has("Undo(&Undo Pattern Change)"));
     EXPECT_TRUE(dialog.isVisible());
 
     dialog.ComboFile->setCurrentIndex(dialog.ComboFile->findText("Spiral"));
     dialog.ButtonOpenClick();
-    EXPECT_EQ(host->Calls, (std::vector<std::string>{"PushUndo(Pattern Change)", "DrawBoard(full)"}));
-    EXPECT_EQ(std::memcmp(&S().CurrentBoard.Pattern, &spiral, sizeof spiral), 0);
-    EXPECT_EQ(std::memcmp(&S().CurrentBoard.Cells, &before->Cells, sizeof before->Cells), 0);
-    EXPECT_EQ(std::memcmp(&S().UndoBoard.Pattern, &before->Pattern, sizeof spiral), 0);
-    EXPECT_EQ(S().Undo.Caption, "&Undo Pattern Change");
-    EXPECT_TRUE(S().BoardModified);
+    EXPECT_EQ(host->Calls, (std::vector<std::string>{"Undo(&Undo Pattern Change)", "DrawBoard(full)"}));
+    EXPECT_EQ(std::memcmp(&S().Document.Board().Pattern, &spiral, sizeof spiral), 0);
+    EXPECT_EQ(std::memcmp(&S().Document.Board().Cells, &before->Cells, sizeof before->Cells), 0);
+    EXPECT_EQ(S().Document.UndoMenu().Caption, "&Undo Pattern Change");
+    EXPECT_TRUE(S().Document.Modified());
     EXPECT_FALSE(dialog.isVisible());
+    S().Document.Undo();
+    EXPECT_EQ(std::memcmp(&S().Document.Board().Pattern, &before->Pattern, sizeof spiral), 0);
 }
 
 TEST_F(FileDialogs, PatternFolderThatCannotBeCreatedIsReported) {

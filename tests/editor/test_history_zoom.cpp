@@ -36,7 +36,7 @@ struct Editor : test::TEditorWindow {
         main->ImageMainMouseUp(button, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
     }
     std::string Bytes() const {
-        return std::string(reinterpret_cast<const char*>(&state->CurrentBoard), sizeof(TBoardRecord));
+        return std::string(reinterpret_cast<const char*>(&state->Document.Board()), sizeof(TBoardRecord));
     }
 };
 
@@ -103,7 +103,7 @@ TEST(UnlimitedUndo, AnEditDialogIsOneStepOnlyWhenItChangedTheBoard) {
     e.main->ModalHook = [&](QDialog&) { e.main->FormSize()->ButtonOKClick(); };
     e.main->MenuSizeClick();
     EXPECT_FALSE(e.Item("MenuUndo")->isEnabled());
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_FALSE(e.state->Document.Modified());
     // Two clicks in one opening: one step back to the board before it.
     const std::string before = e.Bytes();
     e.main->ModalHook = [&](QDialog&) {
@@ -112,8 +112,8 @@ TEST(UnlimitedUndo, AnEditDialogIsOneStepOnlyWhenItChangedTheBoard) {
         e.main->FormSize()->ButtonOKClick();
     };
     e.main->MenuSizeClick();
-    EXPECT_EQ(e.state->CurrentBoard.Width, 9);
-    EXPECT_TRUE(e.state->BoardModified);
+    EXPECT_EQ(e.state->Document.Board().Width, 9);
+    EXPECT_TRUE(e.state->Document.Modified());
     EXPECT_EQ(e.Item("MenuUndo")->text(), "&Undo Resize");
     e.main->MenuUndoClick();
     EXPECT_EQ(e.Bytes(), before);
@@ -133,8 +133,8 @@ TEST(UnlimitedUndo, BackAtTheSavedBoardNothingIsModified) {
     Editor e(kBoard);
     e.Item("MenuUnlimitedUndo")->trigger();
     auto modified = [&] {
-        EXPECT_EQ(e.main->StatusText(1) == "Modified", e.state->BoardModified);
-        return e.state->BoardModified;
+        EXPECT_EQ(e.main->StatusText(1) == "Modified", e.state->Document.Modified());
+        return e.state->Document.Modified();
     };
     e.Click(3, 3);
     e.main->ModalHook = [&](QDialog&) {
@@ -181,7 +181,7 @@ TEST(BoardView, TheZoomPanelAndABoardFittedIntoASmallWindow) {
     EXPECT_EQ(zoom->text(), "100 %");
     // 960 x 720 pixels of board in a window smaller than that: fitted, wholly inside the view.
     e.main->resize(700, 500);
-    e.state->CurrentBoard = *test::OpenBoard(20, 15);
+    test::SetUpBoard(e.state->Document) = *test::OpenBoard(20, 15);
     e.main->DrawBoard(true);
     QCoreApplication::processEvents();
     TBoardView* view = e.main->BoardView();

@@ -34,7 +34,7 @@ TEST_F(InfoDialog, ListsTileSetPicturesOnly) {
     for (const char* name : {"TS - Wood.JPG", "GB - Stone.BMP", "bkSky.BMP", ".hidden.BMP", "Marble.bmp",
                              "Marble.JPG", "TS - A name far too long to be a tile set at all, really.BMP"})
         std::ofstream(graphics / name) << "x";
-    S().CurrentBoard.RecommendedTileSet.SetRaw("Gone");
+    test::SetUpBoard(S().Document).RecommendedTileSet.SetRaw("Gone");
 
     TFormInfo dialog(*host);
     dialog.show();
@@ -46,8 +46,8 @@ TEST_F(InfoDialog, ListsTileSetPicturesOnly) {
 }
 
 TEST_F(InfoDialog, OkCutsTheTextsAndStoresThemAsTheGameReadsThem) {
-    S().CurrentBoard.BoardName.SetRaw("Old");
-    S().CurrentBoard.AuthorName.SetRaw("Jos\xE9");
+    test::SetUpBoard(S().Document).BoardName.SetRaw("Old");
+    test::SetUpBoard(S().Document).AuthorName.SetRaw("Jos\xE9");
     TFormInfo dialog(*host);
     dialog.show();
     EXPECT_EQ(dialog.EditName->text(), "Old");
@@ -58,17 +58,17 @@ TEST_F(InfoDialog, OkCutsTheTextsAndStoresThemAsTheGameReadsThem) {
     dialog.ComboSkin->setEditText(QString(60, 'w'));
     dialog.ButtonOKClick();
 
-    EXPECT_EQ(S().CurrentBoard.BoardName.Raw(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(S().Document.Board().BoardName.Raw(), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(dialog.EditName->text(), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(S().CurrentBoard.AuthorName.Raw(), std::string("Ren\xE9") + "e \x80");
-    EXPECT_EQ(S().CurrentBoard.RecommendedTileSet.Raw(), std::string(50, 'w'));
+    EXPECT_EQ(S().Document.Board().AuthorName.Raw(), std::string("Ren\xE9") + "e \x80");
+    EXPECT_EQ(S().Document.Board().RecommendedTileSet.Raw(), std::string(50, 'w'));
     EXPECT_EQ(dialog.ComboSkin->currentText().size(), 50);
 
     dialog.show();
     EXPECT_EQ(dialog.EditName->text(), "ABCDEFGHIJKLMNOPQRST");
     dialog.ComboSkin->setEditText("");
     dialog.ButtonOKClick();
-    EXPECT_EQ(S().CurrentBoard.RecommendedTileSet.Length, 0);
+    EXPECT_EQ(S().Document.Board().RecommendedTileSet.Length, 0);
 }
 
 // OK marks the board modified (and redraws once for "Modified"), whatever changed; Cancel,
@@ -84,7 +84,7 @@ TEST_F(InfoDialog, OkMarksTheBoardModifiedAndCancelNever) {
         SCOPED_TRACE(std::string(c.how) + (c.wasModified ? " modified" : ""));
         host = std::make_unique<test::TFakeHost>();
         SetUp();
-        S().BoardModified = c.wasModified;
+        host->SetUpNameModified("", c.wasModified);
         TFormInfo dialog(*host);
         dialog.show();
         dialog.EditAuthor->setText("Someone");
@@ -95,11 +95,11 @@ TEST_F(InfoDialog, OkMarksTheBoardModifiedAndCancelNever) {
         if (how == "Esc") Press(dialog.ComboSkin->lineEdit(), Qt::Key_Escape);
 
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(S().BoardModified, c.ok || c.wasModified);
-        EXPECT_EQ(S().CurrentBoard.AuthorName.Raw(), c.ok ? "Someone" : "");
+        EXPECT_EQ(S().Document.Modified(), c.ok || c.wasModified);
+        EXPECT_EQ(S().Document.Board().AuthorName.Raw(), c.ok ? "Someone" : "");
         EXPECT_EQ(host->Calls, c.ok && !c.wasModified ? std::vector<std::string>{"DrawBoard(full)"}
                                                       : std::vector<std::string>{});
-        EXPECT_EQ(S().Undo.Caption, "&Undo");
+        EXPECT_EQ(S().Document.UndoMenu().Caption, "&Undo");
     }
 }
 
@@ -141,9 +141,9 @@ TEST_F(InfoDialog, TypingRefusesWhatTheRecordCannotHold) {
 
     const QString shownName = dialog.EditName->text(), shownAuthor = dialog.EditAuthor->text();
     dialog.ButtonOKClick();
-    EXPECT_EQ(QString::fromStdString(Cp1252ToUtf8(S().CurrentBoard.BoardName.Raw())), shownName);
-    EXPECT_EQ(QString::fromStdString(Cp1252ToUtf8(S().CurrentBoard.AuthorName.Raw())), shownAuthor);
-    EXPECT_EQ(S().CurrentBoard.RecommendedTileSet.Raw(), std::string(50, 'w'));
+    EXPECT_EQ(QString::fromStdString(Cp1252ToUtf8(S().Document.Board().BoardName.Raw())), shownName);
+    EXPECT_EQ(QString::fromStdString(Cp1252ToUtf8(S().Document.Board().AuthorName.Raw())), shownAuthor);
+    EXPECT_EQ(S().Document.Board().RecommendedTileSet.Raw(), std::string(50, 'w'));
 }
 
 TEST_F(InfoDialog, TileSetsTheRecordCannotNameAreNotListed) {

@@ -35,7 +35,7 @@ struct Editor {
             main->DrawBoard(true);
         }
     }
-    TBoardRecord& Board() { return state->CurrentBoard; }
+    TBoardRecord& Board() { return test::SetUpBoard(state->Document); }
     // A press at pixel (ox, oy) of cell (x, y).
     void Press(int x, int y, int ox, int oy, Qt::MouseButton button = Qt::LeftButton) {
         main->ImageMainMouseDown(button, Qt::NoModifier, 48 * (x - 1) + ox, 48 * (y - 1) + oy);
@@ -122,7 +122,7 @@ TEST(ElementPens, JumpPairsInTwoClicks) {
     EXPECT_FALSE(m.TopMenu("&Edit")->menuAction()->isEnabled());
     EXPECT_FALSE(m.Menu("MenuNew")->isEnabled()) << "shortcuts go with their menus";
     EXPECT_TRUE(m.TopMenu("&Help")->menuAction()->isEnabled());
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_FALSE(e.state->Document.Modified());
     // The same face again: nothing, still pending.
     e.PressFace(1, 2, DirRight);
     EXPECT_EQ(e.main->JumpPen().JumpStage, 2);
@@ -276,7 +276,7 @@ TEST(TestMode, KeepingTheResultIsOneUndoStep) {
     t.prompts.Answers = {TAnswer::Yes};
     m.FormKeyPress(Qt::Key_Escape);
     EXPECT_EQ(PatternPicture(t.Board()), "####### #...A.# #######");
-    EXPECT_TRUE(t.state->BoardModified);
+    EXPECT_TRUE(t.state->Document.Modified());
     EXPECT_EQ(t.Undo(), "&Undo O.P. Modification");
     m.MenuUndoClick();
     EXPECT_EQ(PatternPicture(t.Board()), "####### #..A..# #######");

@@ -45,7 +45,7 @@ struct Editor {
         main = std::make_unique<TFormMain>(*state, options, &prompts);
         main->CreateDialogs();
     }
-    TBoardRecord& Board() { return state->CurrentBoard; }
+    TBoardRecord& Board() { return test::SetUpBoard(state->Document); }
     // A press on cell (x, y) of the board image.
     void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         main->ImageMainMouseDown(button, Qt::NoModifier, 48 * (x - 1) + 20, 48 * (y - 1) + 30);
@@ -136,7 +136,7 @@ TEST(MainWindow, ClosingAsksToSaveAModifiedBoard) {
     EXPECT_FALSE(e.main->CloseQuery());
     EXPECT_EQ(hints, std::vector<std::string>{"Write a name for the file to save, and press 'Save'"});
     EXPECT_EQ(e.main->StatusText(2), "Click on the board to insert Tiles");
-    EXPECT_TRUE(e.state->BoardModified);
+    EXPECT_TRUE(e.state->Document.Modified());
 
     // Saving through Save As lets it close.
     e.prompts.Answers = {TAnswer::Yes};
@@ -145,7 +145,7 @@ TEST(MainWindow, ClosingAsksToSaveAModifiedBoard) {
         e.main->FormSaveAs()->ButtonSaveClick();
     };
     EXPECT_TRUE(e.main->CloseQuery());
-    EXPECT_EQ(e.state->BoardFileName, "Castle");
+    EXPECT_EQ(e.state->Document.FileName(), "Castle");
     EXPECT_EQ(fs::file_size(e.app.Path() / "Boards" / "Castle.BRD"), sizeof(TBoardRecord));
     EXPECT_TRUE(fs::exists(cfg));
     EXPECT_EQ(e.main->windowTitle(), "Quindelo : Board Editor [Castle]");
@@ -160,7 +160,7 @@ TEST(MainWindow, NewAsksFirstAndClearsTheHistory) {
     e.prompts.Answers = {TAnswer::No};
     e.main->MenuNewClick();
     EXPECT_EQ(e.Board().Pattern.Tiles.At(3, 3), 0);
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_FALSE(e.state->Document.Modified());
     EXPECT_EQ(e.UndoCaption(), "Undo");
     EXPECT_FALSE(e.main->Menu("MenuUndo")->isEnabled());
     EXPECT_EQ(e.main->StatusText(1), "");
@@ -174,16 +174,16 @@ TEST(MainWindow, CellPens) {
     EXPECT_EQ(e.Board().Pattern.Tiles.At(3, 3), 1);
     EXPECT_EQ(e.UndoCaption(), "&Undo Tile Insertion");
     EXPECT_EQ(e.main->StatusText(1), "Modified");
-    e.state->BoardModified = false;
-    e.state->Undo.Enabled = false;
+    // Unmodified, with nothing to undo.
+    e.state->Document.Replace(e.Board(), {}, {});
     for (auto [x, y] : {std::pair{1, 3}, {6, 3}, {3, 1}, {3, 6}}) {
         e.Click(x, y);
         e.Click(x, y, Qt::MiddleButton);
     }
     e.main->MenuEmptyClick();
     e.Click(1, 1);
-    EXPECT_FALSE(e.state->BoardModified);
-    EXPECT_FALSE(e.state->Undo.Enabled);
+    EXPECT_FALSE(e.state->Document.Modified());
+    EXPECT_FALSE(e.state->Document.UndoMenu().Enabled);
 
     // The middle button acts as the left one; the empty pen empties, its right button builds.
     e.main->MenuEmptyClick();
@@ -202,18 +202,18 @@ TEST(MainWindow, CellPens) {
     EXPECT_EQ(e.UndoCaption(), "&Undo Tile Insertion");
 
     // A block click on the ring changes nothing but still takes an undo step.
-    e.state->BoardModified = false;
+    test::SetUpNameModified(e.state->Document, "", false);
     e.main->MenuBlockClick();
     const TBoardRecord before = e.Board();
     e.Click(1, 4);
     EXPECT_EQ(std::memcmp(&before, &e.Board(), sizeof before), 0);
-    EXPECT_TRUE(e.state->BoardModified);
+    EXPECT_TRUE(e.state->Document.Modified());
 
     // Pen 54 does nothing.
     e.state->CurrentPen = PenReserved;
-    e.state->BoardModified = false;
+    test::SetUpNameModified(e.state->Document, "", false);
     e.Click(3, 3);
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_FALSE(e.state->Document.Modified());
 }
 
 TEST(MainWindow, UndoAndRedoThroughTheMenu) {

@@ -24,7 +24,7 @@ struct Editor : test::TEditorWindow {
         const auto& last = *(cells.end() - 1);
         main->ImageMainMouseUp(button, Qt::NoModifier, 48 * (last.first - 1) + 24, 48 * (last.second - 1) + 24);
     }
-    std::string Picture() const { return PatternPicture(state->CurrentBoard); }
+    std::string Picture() const { return PatternPicture(state->Document.Board()); }
 };
 
 TEST(Painting, AStrokeIsOneUndoStepWithTheClicksRules) {
@@ -57,7 +57,7 @@ TEST(Painting, MovingWithoutAButtonOrOnlyOnTheRingChangesNothing) {
     // A stroke along the ring paints nothing and takes no undo step.
     e.Stroke({{1, 1}, {7, 1}});
     EXPECT_FALSE(e.main->Menu("MenuUndo")->isEnabled());
-    EXPECT_FALSE(e.state->BoardModified);
+    EXPECT_FALSE(e.state->Document.Modified());
 }
 
 TEST(ToolColumn, TheActivePensButtonIsPressed) {

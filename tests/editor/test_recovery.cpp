@@ -131,7 +131,7 @@ TEST_F(RecoveryTest, StartUpAsksAndYesRestoresBoardNameAndModified) {
         const TRecoveryCopy planted{BoardWithTile(4, 9), c.fileName, LocalTime(2026, 12, 14, 9, 41)};
         Plant(1, planted);
         TFakeHost host;
-        host.StateData.BoardFileName = "Opened";
+        host.SetUpNameModified("Opened", false);
         host.PromptsData.Answers = {TAnswer::Yes};
         TRecovery r(Folder(), kDelayMs);
 
@@ -140,9 +140,9 @@ TEST_F(RecoveryTest, StartUpAsksAndYesRestoresBoardNameAndModified) {
                   std::vector<std::string>{std::string("YesNo: The Board Editor was not closed properly. Restore the "
                                                        "unsaved board \"") +
                                            c.shownName + "\" from 2026-12-14 09:41?"});
-        EXPECT_TRUE(SameBoard(host.StateData.CurrentBoard, planted.Board));
-        EXPECT_EQ(host.StateData.BoardFileName, c.fileName);
-        EXPECT_TRUE(host.StateData.BoardModified);
+        EXPECT_TRUE(SameBoard(host.StateData.Document.Board(), planted.Board));
+        EXPECT_EQ(host.StateData.Document.FileName(), c.fileName);
+        EXPECT_TRUE(host.StateData.Document.Modified());
         EXPECT_EQ(host.Calls, std::vector<std::string>{"DrawBoard(full)"}) << "undo must stay as it was";
 
         // The restored copy is now this editor's: kept until the board is saved or given up.
@@ -158,7 +158,7 @@ TEST_F(RecoveryTest, NoDeletesTheCopyAndTheNextCopyIsAsked) {
     Plant(1, {BoardWithTile(3, 1), "Older", LocalTime(2026, 12, 14, 9, 0)});
     Plant(2, {BoardWithTile(3, 2), "Newer", LocalTime(2026, 12, 14, 10, 0)});
     TFakeHost host;
-    const TBoardRecord onScreen = host.StateData.CurrentBoard;
+    const TBoardRecord onScreen = host.StateData.Document.Board();
     host.PromptsData.Answers = {TAnswer::No, TAnswer::No};
     {
         TRecovery r(Folder(), kDelayMs);
@@ -167,8 +167,8 @@ TEST_F(RecoveryTest, NoDeletesTheCopyAndTheNextCopyIsAsked) {
     ASSERT_EQ(host.PromptsData.Log.size(), 2u);
     EXPECT_NE(host.PromptsData.Log[0].find("\"Newer\""), std::string::npos) << "newest first";
     EXPECT_NE(host.PromptsData.Log[1].find("\"Older\""), std::string::npos);
-    EXPECT_TRUE(SameBoard(host.StateData.CurrentBoard, onScreen));
-    EXPECT_FALSE(host.StateData.BoardModified);
+    EXPECT_TRUE(SameBoard(host.StateData.Document.Board(), onScreen));
+    EXPECT_FALSE(host.StateData.Document.Modified());
     EXPECT_TRUE(host.Calls.empty());
 
     TRecovery next(Folder(), kDelayMs);
@@ -200,14 +200,14 @@ TEST_F(RecoveryTest, DamagedCopyIsReportedOnceAndSetAside) {
         fs::create_directories(Folder());
         PutFile(TRecovery::SlotCopyPath(Folder(), 1), bytes);
         TFakeHost host;
-        const TBoardRecord onScreen = host.StateData.CurrentBoard;
+        const TBoardRecord onScreen = host.StateData.Document.Board();
         {
             TRecovery r(Folder(), kDelayMs);
             EXPECT_FALSE(r.OfferRestore(host));
         }
         ASSERT_EQ(host.PromptsData.Log.size(), 1u);
         EXPECT_TRUE(host.PromptsData.Log[0].starts_with("Error: Cannot read")) << host.PromptsData.Log[0];
-        EXPECT_TRUE(SameBoard(host.StateData.CurrentBoard, onScreen));
+        EXPECT_TRUE(SameBoard(host.StateData.Document.Board(), onScreen));
         EXPECT_TRUE(host.Calls.empty());
         EXPECT_FALSE(fs::exists(TRecovery::SlotCopyPath(Folder(), 1)));
         EXPECT_EQ(FilesInFolder(), 1) << "the damaged copy is kept aside";

@@ -71,8 +71,8 @@ TEST(SaveFailures, AFailedSaveKeepsTheBoardItsNameAndItsModifiedMark) {
     ASSERT_TRUE(e.main->OpenBoardFile(file));
     const std::string old = FileBytes(file);
     e.Click(3, 3);
-    ASSERT_TRUE(e.state->BoardModified);
-    const TBoardRecord edited = e.state->CurrentBoard;
+    ASSERT_TRUE(e.state->Document.Modified());
+    const TBoardRecord edited = e.state->Document.Board();
 
     // The first step, a write, the rename and the folder's flush, each refused its own way.
     for (const auto& [step, error] : {std::pair{0, EACCES}, {1, ENOSPC}, {4, EIO}, {5, ENOSPC}}) {
@@ -87,12 +87,12 @@ TEST(SaveFailures, AFailedSaveKeepsTheBoardItsNameAndItsModifiedMark) {
         EXPECT_EQ(shown.rfind("Error: ", 0), 0u) << shown;
         EXPECT_NE(shown.find("Castle.BRD"), std::string::npos) << shown;
         EXPECT_NE(shown.find(std::strerror(error)), std::string::npos) << shown;
-        EXPECT_EQ(e.state->BoardFileName, "Castle");
-        EXPECT_TRUE(e.state->BoardModified);
+        EXPECT_EQ(e.state->Document.FileName(), "Castle");
+        EXPECT_TRUE(e.state->Document.Modified());
         EXPECT_EQ(e.main->StatusText(1), "Modified");
         EXPECT_EQ(e.main->windowTitle(), "Quindelo : Board Editor [Castle]");
-        EXPECT_EQ(std::memcmp(&e.state->CurrentBoard.Pattern, &edited.Pattern, sizeof edited.Pattern), 0);
-        EXPECT_EQ(std::memcmp(&e.state->CurrentBoard.Cells, &edited.Cells, sizeof edited.Cells), 0);
+        EXPECT_EQ(std::memcmp(&e.state->Document.Board().Pattern, &edited.Pattern, sizeof edited.Pattern), 0);
+        EXPECT_EQ(std::memcmp(&e.state->Document.Board().Cells, &edited.Cells, sizeof edited.Cells), 0);
         EXPECT_EQ(FileBytes(file), old);
         EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"Castle.BRD"});
     }
@@ -101,8 +101,8 @@ TEST(SaveFailures, AFailedSaveKeepsTheBoardItsNameAndItsModifiedMark) {
     e.prompts.Log.clear();
     e.main->MenuSaveClick();
     EXPECT_TRUE(e.prompts.Log.empty());
-    EXPECT_FALSE(e.state->BoardModified);
-    EXPECT_EQ(FileBytes(file), std::string(reinterpret_cast<const char*>(&e.state->CurrentBoard), sizeof(TBoardRecord)));
+    EXPECT_FALSE(e.state->Document.Modified());
+    EXPECT_EQ(FileBytes(file), std::string(reinterpret_cast<const char*>(&e.state->Document.Board()), sizeof(TBoardRecord)));
 }
 
 TEST(SaveFailures, SnapshotsWriteBothPicturesThroughTheWriterAndLeaveNothingBehind) {

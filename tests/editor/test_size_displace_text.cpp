@@ -33,7 +33,7 @@ void Press(QWidget* w, int key) {
 class DialogTest : public ::testing::Test {
   protected:
     TEditorState& S() { return host.StateData; }
-    TBoardRecord& B() { return host.StateData.CurrentBoard; }
+    TBoardRecord& B() { return test::SetUpBoard(host.StateData.Document); }
     // A w x h board, ring of blocks, open inside.
     void Board(int w, int h) {
         NewBoard(B());
@@ -42,7 +42,7 @@ class DialogTest : public ::testing::Test {
         for (int x = 1; x <= w; ++x)
             for (int y = 1; y <= h; ++y) B().Cells.Set(x, y, (x == 1 || y == 1 || x == w || y == h) ? 1 : 0);
     }
-    void Undo() { UndoCommand(B(), S().UndoBoard, S().SwapBoard, S().Undo, S().BoardModified); }
+    void Undo() { S().Document.Undo(); }
     bool SameCellsAndTiles(const TBoardRecord& a, const TBoardRecord& b) {
         return std::memcmp(&a.Cells, &b.Cells, sizeof a.Cells) == 0 &&
                std::memcmp(&a.Pattern, &b.Pattern, sizeof a.Pattern) == 0;
@@ -66,12 +66,12 @@ TEST_F(BoardSizeDialog, OpeningAndClosingWithoutAClickIsOneUndoStep) {
     EXPECT_EQ(form.LabelY->text(), "6");
     EXPECT_EQ(form.UpDownX->Position(), 6);
     EXPECT_EQ(form.UpDownY->Position(), 6);
-    EXPECT_EQ(host.Calls, (Calls{"DrawBoard(full)", "PushUndo(Resize)"}));
+    EXPECT_EQ(host.Calls, (Calls{"DrawBoard(full)", "Undo(&Undo Resize)"}));
     form.ButtonOKClick();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_TRUE(S().BoardModified);
-    EXPECT_EQ(S().Undo.Caption, "&Undo Resize");
+    EXPECT_TRUE(S().Document.Modified());
+    EXPECT_EQ(S().Document.UndoMenu().Caption, "&Undo Resize");
 }
 
 // Growing adds a column of blocks inside the new ring; shrinking again gives back the board as
@@ -99,7 +99,7 @@ TEST_F(BoardSizeDialog, WidthSixToSevenAndBack) {
     EXPECT_EQ(form.LabelX->text(), "6");
     EXPECT_EQ(B().Width, 6);
     EXPECT_TRUE(SameCellsAndTiles(B(), *original));
-    EXPECT_EQ(host.Calls, (Calls{"DrawBoard(full)", "PushUndo(Resize)", "DrawBoard(full)", "DrawBoard(full)"}));
+    EXPECT_EQ(host.Calls, (Calls{"DrawBoard(full)", "Undo(&Undo Resize)", "DrawBoard(full)", "DrawBoard(full)"}));
 }
 
 // What falls on the new ring is lost, and one Undo brings back the board of the opening.
@@ -190,7 +190,7 @@ TEST_F(BoardSizeDialog, ArrowKeysWorkTheSpins) {
         EXPECT_EQ(B().Height, c.Height);
         EXPECT_EQ(form.LabelX->text(), QString::number(c.Width));
         EXPECT_EQ(form.LabelY->text(), QString::number(c.Height));
-        EXPECT_EQ(std::count(host.Calls.begin(), host.Calls.end(), "PushUndo(Resize)"), 1);
+        EXPECT_EQ(std::count(host.Calls.begin(), host.Calls.end(), "Undo(&Undo Resize)"), 1);
         EXPECT_TRUE(form.isVisible());
         Press(&form, Qt::Key_Return);
         EXPECT_FALSE(form.isVisible());
@@ -218,7 +218,7 @@ TEST_F(DisplaceDialog, ArrowKeysWorkTheArrowButtons) {
         EXPECT_EQ(B().Pattern.Tiles.At(c.X, c.Y), 9);
         EXPECT_EQ(B().Pattern.Tiles.At(4, 3), 0);
         Press(&form, Qt::Key_Plus); // no meaning here
-        EXPECT_EQ(host.Calls, (Calls{"PushUndo(Displace)", "DrawBoard(full)"}));
+        EXPECT_EQ(host.Calls, (Calls{"Undo(&Undo Displace)", "DrawBoard(full)"}));
         Press(form.ButtonOK, Qt::Key_Return);
         EXPECT_FALSE(form.isVisible());
     }
@@ -261,15 +261,15 @@ TEST_F(DisplaceDialog, EachOpeningIsOneUndoStep) {
     EXPECT_EQ(B().Pattern.Tiles.At(7, 3), 0) << "lost into the ring";
     EXPECT_TRUE(IsBlock(B(), 7, 3)) << "the former ring came back as blocks";
     form.ButtonOKClick();
-    EXPECT_EQ(host.Calls, (Calls{"PushUndo(Displace)", "DrawBoard(full)", "DrawBoard(full)"}));
-    EXPECT_EQ(S().Undo.Caption, "&Undo Displace");
+    EXPECT_EQ(host.Calls, (Calls{"Undo(&Undo Displace)", "DrawBoard(full)", "DrawBoard(full)"}));
+    EXPECT_EQ(S().Document.UndoMenu().Caption, "&Undo Displace");
 
     Undo();
     EXPECT_TRUE(SameCellsAndTiles(B(), *original));
 
     host.Calls.clear();
     form.show();
-    EXPECT_EQ(host.Calls, (Calls{"PushUndo(Displace)"}));
+    EXPECT_EQ(host.Calls, (Calls{"Undo(&Undo Displace)"}));
 }
 
 // Esc is OK wherever the focus is; Enter presses the focused button, OK when the dialog opens.
@@ -286,7 +286,7 @@ TEST_F(DisplaceDialog, KeysCloseOrPressTheFocusedButton) {
     form.BitBtnLeft->setFocus();
     Press(form.BitBtnLeft, Qt::Key_Return);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(host.Calls, (Calls{"PushUndo(Displace)", "DrawBoard(full)"}));
+    EXPECT_EQ(host.Calls, (Calls{"Undo(&Undo Displace)", "DrawBoard(full)"}));
     form.ButtonOK->setFocus();
     Press(form.ButtonOK, Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());
@@ -418,7 +418,7 @@ TEST_F(TextDialog, ClearAllEmptiesTheLayerAsOneUndoStep) {
     TFormText form(host);
     form.ShowDialog();
     form.ButtonClear->click();
-    EXPECT_EQ(host.Calls, (Calls{"PushUndo(Clear)", "DrawBoard(full)"}));
+    EXPECT_EQ(host.Calls, (Calls{"Undo(&Undo Clear)", "DrawBoard(full)"}));
     const TBoardRecord empty{};
     EXPECT_EQ(std::memcmp(B().TextLayer, empty.TextLayer, sizeof empty.TextLayer), 0);
     EXPECT_TRUE(form.isVisible());

@@ -62,13 +62,11 @@ struct TDrawingHost final : IEditorHost {
     test::TFakeHost Fake;
     void DrawBoard(bool full) override {
         Fake.DrawBoard(full);
-        Fake.RendererData.DrawBoard(Fake.StateData.CurrentBoard, full);
+        Fake.RendererData.DrawBoard(Fake.StateData.Document.Board(), full);
     }
     TEditorState& State() override { return Fake.State(); }
     IPrompts& Prompts() override { return Fake.Prompts(); }
     QWidget* MainWindow() override { return Fake.MainWindow(); }
-    void PushUndo(std::string_view label) override { Fake.PushUndo(label); }
-    void ClearUndo() override { Fake.ClearUndo(); }
     bool Save() override { return Fake.Save(); }
     void ShowPenImage() override { Fake.ShowPenImage(); }
     const TGraphicsPool& Pool() const override { return Fake.Pool(); }
@@ -386,7 +384,7 @@ class Snapshot : public ::testing::Test {
     TEditorState& S() { return host.Fake.StateData; }
     fs::path Snapshots() { return folder.Path() / "Snapshots"; }
     void UseBoard(const TBoardRecord& b) {
-        S().CurrentBoard = b;
+        test::SetUpBoard(S().Document) = b;
         host.DrawBoard(true);
         host.Fake.Calls.clear();
     }
@@ -395,8 +393,8 @@ class Snapshot : public ::testing::Test {
         TBoardRenderer r;
         r.SetPool(host.Fake.RendererData.Pool());
         r.Flags.TestModeActive = !links;
-        r.DrawBoard(S().CurrentBoard, true);
-        return r.BoardPicture(S().CurrentBoard);
+        r.DrawBoard(S().Document.Board(), true);
+        return r.BoardPicture(S().Document.Board());
     }
 
     test::TScratchAppFolder folder;
@@ -413,9 +411,9 @@ TEST_F(Snapshot, HalfSizePictureNamedAfterTheBoard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         UseBoard(LinkedBoard(c.W, c.H));
-        S().BoardFileName = c.BoardFileName;
+        host.Fake.SetUpNameModified(c.BoardFileName, false);
         fs::remove_all(Snapshots());
-        const TBoardRecord before = S().CurrentBoard;
+        const TBoardRecord before = S().Document.Board();
 
         host.Fake.Status[2] = "Click on the board to insert Tiles";
         TakeSnapshot(host);
@@ -425,9 +423,9 @@ TEST_F(Snapshot, HalfSizePictureNamedAfterTheBoard) {
         const QImage picture = ReadJpegFile(QString::fromStdString(PathToUtf8(Snapshots() / c.File)));
         EXPECT_EQ(picture.size(), c.Size);
         EXPECT_LT(MeanDifference(picture, HalfSizePicture(Drawn(false)), picture.rect()), 8.0); // JPEG noise
-        EXPECT_EQ(std::memcmp(&before, &S().CurrentBoard, sizeof before), 0);
-        EXPECT_FALSE(S().BoardModified);
-        EXPECT_FALSE(S().Undo.Enabled);
+        EXPECT_EQ(std::memcmp(&before, &S().Document.Board(), sizeof before), 0);
+        EXPECT_FALSE(S().Document.Modified());
+        EXPECT_FALSE(S().Document.UndoMenu().Enabled);
     }
 }
 
@@ -436,12 +434,12 @@ TEST_F(Snapshot, LinksAreLeftOutOfThePictureOnly) {
     for (bool testMode : {false, true}) {
         SCOPED_TRACE(testMode ? "in test mode" : "in edit mode");
         host.Fake.RendererData.Flags.TestModeActive = testMode;
-        UseBoard(S().CurrentBoard);
+        UseBoard(S().Document.Board());
 
         TakeSnapshot(host);
         EXPECT_EQ(host.Fake.Calls, (std::vector<std::string>{"DrawBoard(partial)", "DrawBoard(partial)"}));
         EXPECT_EQ(host.Fake.RendererData.Flags.TestModeActive, testMode);
-        EXPECT_EQ(host.Fake.RendererData.BoardPicture(S().CurrentBoard), Drawn(!testMode));
+        EXPECT_EQ(host.Fake.RendererData.BoardPicture(S().Document.Board()), Drawn(!testMode));
 
         const QImage picture = ReadJpegFile(QString::fromStdString(PathToUtf8(Snapshots() / "New Board.JPG")));
         const QRect connector(40, 32, 16, 8); // between cells (2, 2) and (3, 2), at half size
@@ -459,7 +457,7 @@ TEST_F(Snapshot, FailedWriteKeepsTheOldPicture) {
     const QByteArray old = ReadAll(Snapshots() / "New Board.JPG");
     ASSERT_FALSE(old.isEmpty());
     UseBoard(LinkedBoard(8, 7)); // another picture than the old one
-    const QImage screen8 = host.Fake.RendererData.BoardPicture(S().CurrentBoard);
+    const QImage screen8 = host.Fake.RendererData.BoardPicture(S().Document.Board());
 
     // The target is a folder.
     fs::rename(Snapshots() / "New Board.JPG", folder.Path() / "old.JPG");
@@ -471,7 +469,7 @@ TEST_F(Snapshot, FailedWriteKeepsTheOldPicture) {
     EXPECT_NE(host.Fake.PromptsData.Log[0].find("New Board.JPG"), std::string::npos) << host.Fake.PromptsData.Log[0];
     EXPECT_EQ(FolderNames(Snapshots()), std::set<std::string>{"New Board.JPG"});
     EXPECT_TRUE(fs::is_directory(Snapshots() / "New Board.JPG" / "inside"));
-    EXPECT_EQ(host.Fake.RendererData.BoardPicture(S().CurrentBoard), screen8);
+    EXPECT_EQ(host.Fake.RendererData.BoardPicture(S().Document.Board()), screen8);
     EXPECT_FALSE(host.Fake.RendererData.Flags.TestModeActive);
 
     // A file is in the way of the folder.

@@ -17,7 +17,7 @@ namespace {
 
 class MoveStep : public ::testing::Test {
   protected:
-    MoveStep() { host.StateData.CurrentBoard.MoveStep = 4; }
+    MoveStep() { test::SetUpBoard(host.StateData.Document).MoveStep = 4; }
     long Count(const std::string& call) const {
         return std::count(host.Calls.begin(), host.Calls.end(), call);
     }
@@ -33,8 +33,8 @@ TEST_F(MoveStep, ClosingWithoutAClickChangesNothing) {
     EXPECT_EQ(form.LabelM->text(), "4 Tiles");
     EXPECT_EQ(form.UpDown->Position(), 4);
     form.ButtonOKClick();
-    EXPECT_EQ(host.StateData.CurrentBoard.MoveStep, 4);
-    EXPECT_FALSE(host.StateData.BoardModified);
+    EXPECT_EQ(host.StateData.Document.Board().MoveStep, 4);
+    EXPECT_FALSE(host.StateData.Document.Modified());
     EXPECT_TRUE(host.Calls.empty());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -45,13 +45,13 @@ TEST_F(MoveStep, UpThenDownMarksModifiedWithoutUndo) {
     form.Activate();
     form.UpDown->ButtonUp->click();
     EXPECT_EQ(form.LabelM->text(), "5 Tiles");
-    EXPECT_EQ(host.StateData.CurrentBoard.MoveStep, 4) << "stored only on closing";
+    EXPECT_EQ(host.StateData.Document.Board().MoveStep, 4) << "stored only on closing";
     form.UpDown->ButtonDown->click();
     form.ButtonOKClick();
-    EXPECT_EQ(host.StateData.CurrentBoard.MoveStep, 4);
-    EXPECT_TRUE(host.StateData.BoardModified);
+    EXPECT_EQ(host.StateData.Document.Board().MoveStep, 4);
+    EXPECT_TRUE(host.StateData.Document.Modified());
     EXPECT_EQ(host.Calls, (std::vector<std::string>{"DrawBoard(full)", "DrawBoard(full)"}));
-    EXPECT_FALSE(host.StateData.Undo.Enabled);
+    EXPECT_FALSE(host.StateData.Document.UndoMenu().Enabled);
 }
 
 TEST_F(MoveStep, SpinStopsAtOneAndThirteen) {
@@ -67,14 +67,14 @@ TEST_F(MoveStep, SpinStopsAtOneAndThirteen) {
                  {200, 0, 13, "13 Tiles"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Start);
-        host.StateData.CurrentBoard.MoveStep = static_cast<uint8_t>(c.Start);
+        test::SetUpBoard(host.StateData.Document).MoveStep = static_cast<uint8_t>(c.Start);
         TFormStep form(host);
         form.Activate();
         for (int i = 0; i < std::abs(c.Clicks); ++i)
             form.UpDownClick(c.Clicks > 0);
         EXPECT_EQ(form.LabelM->text(), c.Label);
         form.ButtonOKClick();
-        EXPECT_EQ(host.StateData.CurrentBoard.MoveStep, c.Stored);
+        EXPECT_EQ(host.StateData.Document.Board().MoveStep, c.Stored);
     }
 }
 
@@ -83,13 +83,13 @@ TEST_F(MoveStep, EnterAndEscStoreTheValueLikeOK) {
          {+[](TFormStep& f) -> QWidget* { return &f; }, +[](TFormStep& f) -> QWidget* { return f.ButtonOK; }})
         for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
             SCOPED_TRACE(key);
-            host.StateData.CurrentBoard.MoveStep = 4;
+            test::SetUpBoard(host.StateData.Document).MoveStep = 4;
             TFormStep form(host);
             form.show();
             form.UpDownClick(true);
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(target(form), &press);
-            EXPECT_EQ(host.StateData.CurrentBoard.MoveStep, 5);
+            EXPECT_EQ(host.StateData.Document.Board().MoveStep, 5);
             EXPECT_FALSE(form.isVisible());
             EXPECT_EQ(form.result(), QDialog::Accepted);
         }
@@ -109,14 +109,14 @@ TEST_F(MoveStep, ArrowKeysAndPlusMinusWorkTheSpin) {
     for (const auto& c : cases)
         for (const bool onButton : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.Key << " " << onButton);
-            host.StateData.BoardModified = false;
-            host.StateData.CurrentBoard.MoveStep = 4;
+            host.SetUpNameModified("", false);
+            test::SetUpBoard(host.StateData.Document).MoveStep = 4;
             TFormStep form(host);
             form.show();
             QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
             QCoreApplication::sendEvent(onButton ? static_cast<QWidget*>(form.ButtonOK) : &form, &press);
             EXPECT_EQ(form.LabelM->text(), c.Label);
-            EXPECT_EQ(host.StateData.BoardModified, std::string(c.Label) != "4 Tiles");
+            EXPECT_EQ(host.StateData.Document.Modified(), std::string(c.Label) != "4 Tiles");
             EXPECT_TRUE(form.isVisible());
             form.ButtonOKClick();
         }

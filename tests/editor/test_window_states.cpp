@@ -51,14 +51,14 @@ struct Editor : test::TEditorWindow {
         main->Menu("MenuScramble")->setChecked(false);
         main->MenuScrambleClick();
     }
-    TBoardRecord& Board() { return state->CurrentBoard; }
+    TBoardRecord& Board() { return test::SetUpBoard(state->Document); }
     // A saved board named `name`, then modified without touching its pattern.
     void SaveAs(const std::string& name) {
-        state->BoardFileName = name;
+        test::SetUpNameModified(state->Document, name, false);
         ASSERT_TRUE(main->Save());
-        ASSERT_FALSE(state->BoardModified);
+        ASSERT_FALSE(state->Document.Modified());
         Board().AuthorName.SetRaw("Someone else");
-        state->BoardModified = true;
+        test::SetUpNameModified(state->Document, name, true);
     }
     // A test in which one tile moved right.
     void TestWithAMove() {
@@ -196,11 +196,11 @@ TEST(WindowStates, TheHintPanelAfterDialogsAndNewBoards) {
     e.SaveAs("First");
     ASSERT_TRUE(m.Save());
     e.Board().AuthorName.SetRaw("Changed");
-    e.state->BoardModified = true;
+    test::SetUpNameModified(e.state->Document, e.state->Document.FileName(), true);
     m.SetStatusText(2, "before");
 
     // Open, "save first?" Yes, Save As left without saving, Open cancelled.
-    e.state->BoardFileName.clear();
+    test::SetUpNameModified(e.state->Document, "", true);
     e.prompts.Answers = {TAnswer::Yes};
     std::vector<std::string> shown;
     m.ModalHook = [&](QDialog& d) {
@@ -233,7 +233,7 @@ TEST(WindowStates, TheHintPanelAfterDialogsAndNewBoards) {
         },
     };
     for (size_t i = 0; i < std::size(newBoards); ++i) {
-        e.state->BoardModified = true;
+        test::SetUpNameModified(e.state->Document, e.state->Document.FileName(), true);
         m.SetStatusText(2, "Snapshot saved: Snapshots/First.JPG");
         newBoards[i]();
         EXPECT_EQ(m.StatusText(2).toStdString(), "Click on the board to insert Tiles") << "way " << i;

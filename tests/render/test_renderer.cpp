@@ -32,13 +32,6 @@ TBoardRecord Board(const std::vector<std::string>& rows) {
     return b;
 }
 
-struct Chrome : TBoardChrome {
-    int width = -1, height = -1;
-    QString caption, modified = "unset";
-    void ShowBoardArea(int w, int h) override { width = w, height = h; }
-    void SetCaption(const QString& c) override { caption = c; }
-    void SetModifiedText(const QString& t) override { modified = t; }
-};
 
 class Renderer : public ::testing::Test {
   protected:
@@ -280,21 +273,15 @@ TEST_F(Renderer, PlayingFieldTilesMarksAndLinks) {
     EXPECT_EQ(Cell(2, 2, 32, 16, 12, 16), TileId(1));
 }
 
-TEST_F(Renderer, HandsOnAreaCaptionAndModifiedText) {
-    Chrome chrome;
-    r.Chrome = &chrome;
+TEST_F(Renderer, BoardAreaAndCaption) {
     TBoardRecord b{};
     NewBoard(b);
     r.DrawBoard(b, true);
-    EXPECT_EQ(chrome.width, 288);
-    EXPECT_EQ(chrome.height, 288);
-    EXPECT_EQ(chrome.caption, "Quindelo : Board Editor [New Board]");
-    EXPECT_EQ(chrome.modified, "");
+    EXPECT_EQ(BoardArea(b), QSize(288, 288));
+    EXPECT_EQ(BoardCaption(""), "Quindelo : Board Editor [New Board]");
     // A new board: block cells whose borders appear only along the outside.
     EXPECT_EQ(Cell(3, 3, 0, 0, 48, 48), kBlockImageId);
-    r.DrawBoard(b, false, "Maze 3", true);
-    EXPECT_EQ(chrome.caption, "Quindelo : Board Editor [Maze 3]");
-    EXPECT_EQ(chrome.modified, "Modified");
+    EXPECT_EQ(BoardCaption("Maze 3"), "Quindelo : Board Editor [Maze 3]");
 }
 
 TEST_F(Renderer, HostileSizesAndCoordinatesStayOnTheSurface) {
