@@ -33,7 +33,6 @@ struct TEditorState {
     std::string SavedStatusText;  // UTF-8
     uint8_t CurrentPen = 1;
     uint8_t SavedPen = 1;
-    std::string TextToInsert;     // Windows-1252 bytes, stored in the text layer as they are
     bool Scrambling = false;
     TEngine Engine;
 

@@ -292,7 +292,7 @@ void TTextPen::Press(Qt::MouseButton button, int px, int py) {
         return;
     }
     host_.Document().Edit("Text", [&](TBoardRecord& b) {
-        PlaceText(b, px / 8 + 1, py / 8 + 1, State().TextToInsert);
+        PlaceText(b, px / 8 + 1, py / 8 + 1, host_.TextToInsert());
         NormaliseBoard(b);
     });
     Leave(true);
@@ -303,7 +303,7 @@ void TTextPen::Move(Qt::MouseButtons, int px, int py) {
     host_.SetStatusText(0, QString("%1,%2").arg(px / 8 + 1).arg(py / 8 + 1));
     // The text where a click would put it, clipped to the blocks; the board itself stays.
     const auto preview = std::make_unique<TBoardRecord>(Board());
-    PlaceText(*preview, px / 8 + 1, py / 8 + 1, State().TextToInsert);
+    PlaceText(*preview, px / 8 + 1, py / 8 + 1, host_.TextToInsert());
     NormaliseBoard(*preview);
     host_.DrawPreview(*preview);
 }

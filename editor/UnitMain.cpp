@@ -347,6 +347,11 @@ void TFormMain::ShowTextDialog() {
     formText_->ShowDialog();
 }
 
+const std::string& TFormMain::TextToInsert() const {
+    static const std::string none;
+    return formText_ ? formText_->TextToInsert() : none;
+}
+
 void TFormMain::MenuExitClick() {
     close();
 }

@@ -100,6 +100,7 @@ class TFormMain : public QMainWindow, public IWindowHost {
     TMoveMarks& Marks() override { return moveMarks_; }
     void ShowCell(int x, int y) override;
     void ShowTextDialog() override;
+    const std::string& TextToInsert() const override;
     void DrawPreview(const TBoardRecord& board) override;
     void SetScreenCursor(int number) override;
     void ClearPenImage() override;

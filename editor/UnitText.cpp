@@ -87,7 +87,7 @@ void TFormText::ButtonInsertClick() {
     if (EditText->text().isEmpty()) return;
     TEditorState& state = host_.State();
     // The layer holds Windows-1252 bytes, as the game reads them.
-    state.TextToInsert = Utf8ToCp1252(EditText->text().toStdString());
+    textToInsert_ = Utf8ToCp1252(EditText->text().toStdString());
     state.CurrentPen = PenText;
     host_.SetStatusText(2, "Click on the board to insert the Text, or press 'Esc' to exit");
     host_.SetEditingEnabled(false);

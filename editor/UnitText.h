@@ -6,6 +6,8 @@
 #include "EditorHost.h"
 #include "SmallDialog.h"
 
+#include <string>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +34,9 @@ class TFormText : public TSmallDialog {
     // Hands the text to the text pen: the main window is usable again, its editing commands
     // are not, and the dialog goes away until the text is placed or the pen is left.
     void ButtonInsertClick();
+    // The text the last Insert handed to the text pen: Windows-1252 bytes, stored in the text
+    // layer as they are.
+    const std::string& TextToInsert() const { return textToInsert_; }
     // Ends text insertion: the pen, the hint and the editing commands from before come back.
     void ButtonCloseClick();
     // Erases the whole text layer as one undo step; the dialog stays.
@@ -52,6 +57,7 @@ class TFormText : public TSmallDialog {
 
   private:
     IEditorHost& host_;
+    std::string textToInsert_;
 };
 
 } // namespace quindelo

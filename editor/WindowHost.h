@@ -20,6 +20,8 @@ class IWindowHost : public IEditorHost {
     virtual void ShowCell(int x, int y) = 0;
     // The text dialog again, after a placement or Esc.
     virtual void ShowTextDialog() = 0;
+    // What the text dialog handed to the text pen.
+    virtual const std::string& TextToInsert() const = 0;
     // Draws `board` in full in place of the document's board, which stays as it is (the text
     // preview); the next drawing of the document's board replaces it.
     virtual void DrawPreview(const TBoardRecord& board) = 0;

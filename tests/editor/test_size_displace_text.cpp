@@ -372,7 +372,7 @@ TEST_F(TextDialog, InsertHandsTheTextToThePen) {
         form.ShowDialog();
         EXPECT_TRUE(form.ButtonInsert->isEnabled()) << "a text kept from before counts";
         insert(form);
-        EXPECT_EQ(S().TextToInsert, "Caf\xE9 \x80!") << "as the game reads it";
+        EXPECT_EQ(form.TextToInsert(), "Caf\xE9 \x80!") << "as the game reads it";
         EXPECT_EQ(S().CurrentPen, PenText);
         EXPECT_EQ(host.Status[2], kPenHint);
         EXPECT_EQ(host.Calls, (Calls{"SetEditingEnabled(false)"}));
