@@ -20,6 +20,10 @@ class IEditorHost {
     virtual TEditorState& State() = 0;
     // The board being edited: its changes draw the board, the caption and "Modified".
     virtual TBoardDocument& Document() { return State().Document; }
+    // The configuration file's settings, in effect for the whole window.
+    virtual TEditorConfig& Config() { return State().EditorConfig; }
+    virtual const TAppFolder& Folders() { return State(); }
+    virtual TPenChoice& Pen() { return State(); }
     virtual IPrompts& Prompts() = 0;
     // The main window: owner of the dialogs and the anchor of their placement.
     virtual QWidget* MainWindow() = 0;

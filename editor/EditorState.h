@@ -26,15 +26,9 @@ enum : uint8_t {
 };
 inline constexpr int kPenCount = 57;
 
-struct TEditorState {
-    TBoardDocument Document;
-    TEditorConfig EditorConfig{};
-    fs::path AppFolder;           // without a trailing separator
-    std::string SavedStatusText;  // UTF-8
-    uint8_t CurrentPen = 1;
-    uint8_t SavedPen = 1;
-    bool Scrambling = false;
-    TEngine Engine;
+// The application folder and what the editor keeps in it.
+struct TAppFolder {
+    fs::path AppFolder; // without a trailing separator
 
     fs::path BoardsFolder() const { return AppFolder / "Boards"; }
     fs::path PatternsFolder() const { return AppFolder / "Patterns"; }
@@ -46,6 +40,20 @@ struct TEditorState {
     fs::path PatternPath(const std::string& name) const {
         return PatternsFolder() / PathFromUtf8(name + ".PAT");
     }
+};
+
+// The pen in use, and the pen and hint that the tile picker and the text pen come back to.
+struct TPenChoice {
+    uint8_t CurrentPen = 1;
+    uint8_t SavedPen = 1;
+    std::string SavedStatusText; // UTF-8
+};
+
+struct TEditorState : TAppFolder, TPenChoice {
+    TBoardDocument Document;
+    TEditorConfig EditorConfig{};
+    bool Scrambling = false;
+    TEngine Engine;
 };
 
 } // namespace quindelo

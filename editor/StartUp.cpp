@@ -120,7 +120,6 @@ void ReportStartBoards(const TEditorState& state, const ConvertReport& report, I
 }
 
 bool ConfirmClose(IEditorHost& host) {
-    TEditorState& state = host.State();
     if (host.Document().Modified()) {
         switch (host.Prompts().AskYesNoCancel("Do you want to save this Board?")) {
         case TAnswer::Yes:
@@ -131,7 +130,7 @@ bool ConfirmClose(IEditorHost& host) {
         }
     }
     try {
-        WriteConfigFile(state.ConfigPath(), state.EditorConfig);
+        WriteConfigFile(host.Folders().ConfigPath(), host.Config());
     } catch (const FileError& e) {
         // Reported, but the editor still closes.
         host.Prompts().Error(Q(e.what()));

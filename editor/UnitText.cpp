@@ -85,10 +85,10 @@ void TFormText::EditTextChange() {
 
 void TFormText::ButtonInsertClick() {
     if (EditText->text().isEmpty()) return;
-    TEditorState& state = host_.State();
+    TPenChoice& pen = host_.Pen();
     // The layer holds Windows-1252 bytes, as the game reads them.
     textToInsert_ = Utf8ToCp1252(EditText->text().toStdString());
-    state.CurrentPen = PenText;
+    pen.CurrentPen = PenText;
     host_.SetStatusText(2, "Click on the board to insert the Text, or press 'Esc' to exit");
     host_.SetEditingEnabled(false);
     SetMainWindowEnabled(host_.MainWindow(), true);
@@ -96,9 +96,9 @@ void TFormText::ButtonInsertClick() {
 }
 
 void TFormText::ButtonCloseClick() {
-    TEditorState& state = host_.State();
-    state.CurrentPen = state.SavedPen;
-    host_.SetStatusText(2, QString::fromStdString(state.SavedStatusText));
+    TPenChoice& pen = host_.Pen();
+    pen.CurrentPen = pen.SavedPen;
+    host_.SetStatusText(2, QString::fromStdString(pen.SavedStatusText));
     host_.SetEditingEnabled(true);
     SetMainWindowEnabled(host_.MainWindow(), true);
     hide();

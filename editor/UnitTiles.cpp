@@ -201,7 +201,7 @@ bool TFormTiles::DialogKey(const QEvent* event) {
     if (arrow == TArrowKey::Up || arrow == TArrowKey::Down || arrow == TArrowKey::Left ||
         arrow == TArrowKey::Right) {
         if (!framed_) {
-            PlaceFrame(host_.State().CurrentPen);
+            PlaceFrame(host_.Pen().CurrentPen);
             return true;
         }
         if (arrow == TArrowKey::Up) MoveFrame(-1, 0);
@@ -251,7 +251,7 @@ QWidget* TFormTiles::AddPage(const TPageLayout& layout) {
 
 void TFormTiles::Image01Click(int number) {
     if (number < 1 || number > PenBoardBlock) return;
-    host_.State().CurrentPen = static_cast<uint8_t>(number);
+    host_.Pen().CurrentPen = static_cast<uint8_t>(number);
     host_.ShowPenImage();
     accept();
 }

@@ -138,7 +138,7 @@ void TFormInfo::Activate() {
 
     // JPEG pictures first, then bitmaps; a picture held in both formats is offered twice.
     QStringList names;
-    const fs::path folder = host_.State().GraphicsFolder();
+    const fs::path folder = host_.Folders().GraphicsFolder();
     for (const char* wildcard : {"*.JPG", "*.BMP"})
         for (const FolderEntry& e : ListFolder(folder, wildcard))
             if (IsTileSetPicture(e.name)) names << QString::fromStdString(ListName(e.name));

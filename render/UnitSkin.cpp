@@ -101,11 +101,11 @@ TFormSkin::TFormSkin(IEditorHost& host) : TSmallDialog(host.MainWindow(), "Graph
 }
 
 std::string TFormSkin::BoardInEffect() const {
-    return Cp1252ToUtf8(host_.State().EditorConfig.BoardGraphics.Raw());
+    return Cp1252ToUtf8(host_.Config().BoardGraphics.Raw());
 }
 
 std::string TFormSkin::TilesInEffect() const {
-    return Cp1252ToUtf8(host_.State().EditorConfig.TileGraphics.Raw());
+    return Cp1252ToUtf8(host_.Config().TileGraphics.Raw());
 }
 
 bool TFormSkin::BuiltInInEffect() const {
@@ -143,7 +143,7 @@ void TFormSkin::Activate() {
     SavedBoardGraphics = BoardInEffect();
     SavedTileGraphics = TilesInEffect();
     savedBuiltIn_ = BuiltInInEffect();
-    const fs::path folder = host_.State().GraphicsFolder();
+    const fs::path folder = host_.Folders().GraphicsFolder();
     FillSortedList(*ComboGB, GraphicsSetNames(folder, TGraphicsKind::BoardGraphics));
     FillSortedList(*ComboTS, GraphicsSetNames(folder, TGraphicsKind::TileSet));
     if (BuiltInInEffect()) {
@@ -155,7 +155,7 @@ void TFormSkin::Activate() {
 }
 
 bool TFormSkin::ApplyGraphicsChoice(const std::string& boardGraphics, const std::string& tileGraphics) {
-    TEditorConfig& config = host_.State().EditorConfig;
+    TEditorConfig& config = host_.Config();
     const std::string oldBoard = config.BoardGraphics.Raw(), oldTiles = config.TileGraphics.Raw();
     config.BoardGraphics.SetRaw(Utf8ToCp1252(boardGraphics));
     config.TileGraphics.SetRaw(Utf8ToCp1252(tileGraphics));
