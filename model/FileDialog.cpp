@@ -51,14 +51,14 @@ void TFileDialog::EscapePressed() {
 }
 
 void TFileDialog::ListFiles() {
-    const fs::path folder = (host_.State().*folder_)();
+    const fs::path folder = (host_.Folders().*folder_)();
     ComboFile->clear();
     if (!makesFolder_ || EnsureFolder(host_, folder)) FillSortedList(*ComboFile, ListedNames(folder, "*" + extension_));
     ComboFile->setCurrentIndex(-1); // nothing chosen yet
 }
 
 fs::path TFileDialog::FileNamed(const std::string& name) const {
-    return FolderFile((host_.State().*folder_)(), name + extension_);
+    return FolderFile((host_.Folders().*folder_)(), name + extension_);
 }
 
 std::optional<std::string> TFileDialog::NameToWrite() {

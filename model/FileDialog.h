@@ -28,8 +28,8 @@ class TFileDialog : public TSmallDialog {
     void ButtonCancelClick();
 
   protected:
-    // Where the dialog's files are, asked of the editor's state each time (Boards, Patterns).
-    using TFolderOf = fs::path (TEditorState::*)() const;
+    // Where the dialog's files are, asked of the application folder each time (Boards, Patterns).
+    using TFolderOf = fs::path (TAppFolder::*)() const;
 
     // `verb` captions the button of the dialog's work ("&Open", "&Save"); the files are those of
     // `folder` with `extension` (".BRD"); an editable box takes a new name; `makesFolder`

@@ -13,7 +13,7 @@
 namespace quindelo {
 
 TFormOpen::TFormOpen(IEditorHost& host)
-    : TFileDialog(host, "Open board ..", "&Open", &TEditorState::BoardsFolder, ".BRD", false, false),
+    : TFileDialog(host, "Open board ..", "&Open", &TAppFolder::BoardsFolder, ".BRD", false, false),
       ButtonOpen(verbButton_) {}
 
 void TFormOpen::ButtonOpenClick() {
@@ -43,7 +43,7 @@ bool TFormOpen::OpenBoardPath(const fs::path& file) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     const bool inBoards =
-        !ec && ext == ".BRD" && fs::equivalent(absolute.parent_path(), host_.State().BoardsFolder(), ec);
+        !ec && ext == ".BRD" && fs::equivalent(absolute.parent_path(), host_.Folders().BoardsFolder(), ec);
     return Load(file, inBoards ? PathToUtf8(file.stem()) : std::string());
 }
 

@@ -6,7 +6,7 @@
 namespace quindelo {
 
 TFormOpenPat::TFormOpenPat(IEditorHost& host)
-    : TFileDialog(host, "Open pattern ..", "&Open", &TEditorState::PatternsFolder, ".PAT", false, true),
+    : TFileDialog(host, "Open pattern ..", "&Open", &TAppFolder::PatternsFolder, ".PAT", false, true),
       ButtonOpen(verbButton_) {}
 
 void TFormOpenPat::ButtonOpenClick() {

@@ -11,7 +11,7 @@ bool WriteCurrentBoard(IEditorHost& host, const std::string& name) {
     TBoardDocument& doc = host.Document();
     // The game keeps its own ranking; a board file leaves the editor with fresh tables.
     doc.Change(ResetRankTables, 0);
-    const fs::path file = FolderFile(host.State().BoardsFolder(), name + ".BRD");
+    const fs::path file = FolderFile(host.Folders().BoardsFolder(), name + ".BRD");
     FileStamp stamp;
     try {
         WriteBoardFile(file, doc.Board());
@@ -25,7 +25,7 @@ bool WriteCurrentBoard(IEditorHost& host, const std::string& name) {
 }
 
 TFormSaveAs::TFormSaveAs(IEditorHost& host)
-    : TFileDialog(host, "Save As ..", "&Save", &TEditorState::BoardsFolder, ".BRD", true, false),
+    : TFileDialog(host, "Save As ..", "&Save", &TAppFolder::BoardsFolder, ".BRD", true, false),
       ButtonSave(verbButton_) {
     connect(ComboFile, &QComboBox::editTextChanged, this, [this] { ComboFileChange(); });
     connect(ComboFile, &QComboBox::activated, this, [this] { ComboFileChange(); });

@@ -8,7 +8,7 @@
 namespace quindelo {
 
 TFormSavePat::TFormSavePat(IEditorHost& host)
-    : TFileDialog(host, "Save Pattern As ..", "&Save", &TEditorState::PatternsFolder, ".PAT", true, true),
+    : TFileDialog(host, "Save Pattern As ..", "&Save", &TAppFolder::PatternsFolder, ".PAT", true, true),
       ButtonOpen(verbButton_) {
     connect(ComboFile, &QComboBox::activated, this, [this] { ComboFileClick(); });
 }
