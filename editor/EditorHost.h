@@ -17,13 +17,12 @@ namespace quindelo {
 
 class IEditorHost {
   public:
-    virtual TEditorState& State() = 0;
     // The board being edited: its changes draw the board, the caption and "Modified".
-    virtual TBoardDocument& Document() { return State().Document; }
+    virtual TBoardDocument& Document() = 0;
     // The configuration file's settings, in effect for the whole window.
-    virtual TEditorConfig& Config() { return State().EditorConfig; }
-    virtual const TAppFolder& Folders() { return State(); }
-    virtual TPenChoice& Pen() { return State(); }
+    virtual TEditorConfig& Config() = 0;
+    virtual const TAppFolder& Folders() = 0;
+    virtual TPenChoice& Pen() = 0;
     virtual IPrompts& Prompts() = 0;
     // The main window: owner of the dialogs and the anchor of their placement.
     virtual QWidget* MainWindow() = 0;

@@ -52,8 +52,6 @@ struct TPenChoice {
 struct TEditorState : TAppFolder, TPenChoice {
     TBoardDocument Document;
     TEditorConfig EditorConfig{};
-    bool Scrambling = false;
-    TEngine Engine;
 };
 
 } // namespace quindelo

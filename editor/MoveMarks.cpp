@@ -19,18 +19,17 @@ TMoveMarks::TMoveMarks(IWindowHost& host) : host_(host) {
     QObject::connect(&TimerInvalid, &QTimer::timeout, &TimerInvalid, [this] { TimerInvalidTimer(); });
 }
 
-void TMoveMarks::Show(const TMoveReport& r) {
-    const TEditorState& st = host_.State();
+void TMoveMarks::Show(const TMoveReport& r, bool scrambling) {
+    const TEditorConfig& cfg = host_.Config();
     if (r.Refused) {
-        if (st.EditorConfig.ShowInvalidations && !st.Scrambling)
-            DrawInvalidation(r.InvalidX, r.InvalidY, r.InvalidKind);
+        if (cfg.ShowInvalidations && !scrambling) DrawInvalidation(r.InvalidX, r.InvalidY, r.InvalidKind);
         RestartTimerInvalid();
     }
     if (r.Overflow)
         host_.Prompts().Message(
             QString::fromStdString(OverflowMessage(r.OverflowX, r.OverflowY, r.OverflowDir)));
     if (!r.Moved) return;
-    if (r.BatchEnd && !st.Scrambling && !SoundPath.empty()) {
+    if (r.BatchEnd && !scrambling && !SoundPath.empty()) {
         // Started once the moved tiles are on the screen, so that it never delays them.
         IWindowHost* host = &host_;
         QMetaObject::invokeMethod(
@@ -38,7 +37,7 @@ void TMoveMarks::Show(const TMoveReport& r) {
     }
     // The moved tiles, drawn partially, between the refused-move mark and the highlights.
     host_.Document().PatternMoved();
-    if (!st.EditorConfig.HighlightUsed || st.Scrambling) return;
+    if (!cfg.HighlightUsed || scrambling) return;
     RedrawJumpsAndTurns();
     for (int i = 0; i < r.Jumps->Count; ++i) {
         const TCellEntry& e = r.Jumps->Entries[i];

@@ -19,8 +19,9 @@ class TMoveMarks {
     explicit TMoveMarks(IWindowHost& host);
 
     // Shows what MoveTile reported, right after the move, as the settings allow: no sound,
-    // refused-move marks or highlights while scrambling; the refused-move timer runs in any case.
-    void Show(const TMoveReport& report);
+    // refused-move marks or highlights for a scramble's move; the refused-move timer runs in any
+    // case.
+    void Show(const TMoveReport& report, bool scrambling);
     // The sound of a batch's last move; empty for none.
     std::filesystem::path SoundPath;
 

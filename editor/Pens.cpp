@@ -62,7 +62,7 @@ void TCellPen::Release(Qt::MouseButton button, int, int) {
 }
 
 void TCellPen::Paint(Qt::MouseButton button, int x, int y) {
-    const uint8_t pen = State().CurrentPen;
+    const uint8_t pen = host_.Pen().CurrentPen;
     if (button == Qt::RightButton && pen < PenBoardBlock) InsertBlock(x, y);
     else if (pen >= 1 && pen <= kMaxTileCode) InsertTileOrSpace(x, y, pen);
     else if (pen == PenEmptySpace) InsertTileOrSpace(x, y, 0);
@@ -79,7 +79,7 @@ void TCellPen::Apply(const TBoardDocument::TChange& change) {
 }
 
 const char* TCellPen::Hint() const {
-    const uint8_t pen = host_.State().CurrentPen;
+    const uint8_t pen = host_.Pen().CurrentPen;
     if (pen == PenEmptySpace) return hints::EmptySpaces;
     if (pen == PenBoardBlock) return hints::BoardBlocks;
     return hints::Tiles;
@@ -319,9 +319,9 @@ const char* TTextPen::Hint() const {
 }
 
 void TTextPen::Leave(bool placed) {
-    TEditorState& st = State();
+    TPenChoice& pen = host_.Pen();
     host_.SetStatusText(2, hints::TextDialog);
-    st.CurrentPen = st.SavedPen;
+    pen.CurrentPen = pen.SavedPen;
     host_.ShowPenImage();
     if (!placed) host_.Document().Change(NormaliseBoard);
     host_.ShowTextDialog();

@@ -39,7 +39,6 @@ class TPen {
   protected:
     // The pointer over cell (x, y) at pixel offset (ox, oy).
     virtual void Hover(int /*x*/, int /*y*/, int /*ox*/, int /*oy*/) {}
-    TEditorState& State() { return host_.State(); }
     const TBoardRecord& Board() { return host_.Document().Board(); }
 
     IWindowHost& host_;

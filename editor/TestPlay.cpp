@@ -52,13 +52,13 @@ int TTestPlay::GridCell(int pixel) {
 
 int TTestPlay::Cursor(bool buttonHeld) const {
     if (hourglass_) return -1;
-    const bool wheel = host_.State().EditorConfig.UseMouseWheel != 0;
+    const bool wheel = host_.Config().UseMouseWheel != 0;
     if (buttonHeld) return wheel ? 18 : 17; // CursorLeftRight : CursorGrab
     return wheel ? 19 : 16;                 // CursorUpDown : CursorFlat
 }
 
 void TTestPlay::Start(const TPattern* at) {
-    TEditorState& st = host_.State();
+    const TEditorConfig& cfg = host_.Config();
     savedStatus_ = host_.StatusText(2);
     moves_ = 0;
     message_.clear();
@@ -72,24 +72,24 @@ void TTestPlay::Start(const TPattern* at) {
     host_.Renderer().Flags.TestModeActive = true;
     dragActive_ = false;
     // The move sound of this test: the configured file, when it exists.
-    TEngine& e = st.Engine;
+    TEngine& e = *engine_;
     TMoveMarks& marks = host_.Marks();
     marks.SoundPath.clear();
-    const std::string sound = Cp1252ToUtf8(st.EditorConfig.MoveSound.Raw());
-    if (!sound.empty()) marks.SoundPath = FindFileNoCase(st.SoundsFolder(), sound + ".WAV");
+    const std::string sound = Cp1252ToUtf8(cfg.MoveSound.Raw());
+    if (!sound.empty()) marks.SoundPath = FindFileNoCase(host_.Folders().SoundsFolder(), sound + ".WAV");
     if (at) {
         b.Pattern = *at;
-    } else if (st.EditorConfig.ScrambleBeforeTest) {
+    } else if (cfg.ScrambleBeforeTest) {
         host_.SetScreenCursor(-1);
-        st.Scrambling = true;
-        const TMoveWatch show = [&marks](const TMoveReport& r) { marks.Show(r); };
+        scrambling_ = true;
+        const TMoveWatch show = [&marks](const TMoveReport& r) { marks.Show(r, true); };
         if (CanScramble(e, b, show)) {
             std::mt19937 rng(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
             Scramble(e, b, rng, show);
         } else {
             host_.Prompts().Warn("Unable to scramble the board.");
         }
-        st.Scrambling = false;
+        scrambling_ = false;
         host_.SetScreenCursor(0);
     }
     host_.Document().PatternMoved();
@@ -97,7 +97,6 @@ void TTestPlay::Start(const TPattern* at) {
 }
 
 void TTestPlay::End() {
-    TEditorState& st = host_.State();
     StopSearch();
     StopPlaying();
     markTimer_.stop();
@@ -110,7 +109,7 @@ void TTestPlay::End() {
     if (host_.Prompts().AskYesNo("Do you want to keep this modified pattern as O.P.?", TAnswer::No) ==
         TAnswer::Yes) {
         // The undo step holds the pattern from before the test.
-        TPattern& reached = st.Engine.WorkPattern;
+        TPattern& reached = engine_->WorkPattern;
         reached = doc.Board().Pattern;
         doc.Change([&](TBoardRecord& b) { b.Pattern = backup_; }, 0);
         doc.Edit("O.P. Modification", [&](TBoardRecord& b) { b.Pattern = reached; });
@@ -127,10 +126,9 @@ void TTestPlay::MouseDown(Qt::MouseButton button, int px, int py) {
         StopPlaying();
         return;
     }
-    TEditorState& st = host_.State();
     const Qt::MouseButtons held = QGuiApplication::mouseButtons() | button;
     host_.SetScreenCursor(Cursor(held & (Qt::LeftButton | Qt::RightButton)));
-    if (dragActive_ || st.EditorConfig.UseMouseWheel) return;
+    if (dragActive_ || host_.Config().UseMouseWheel) return;
     dragActive_ = true;
     dragAnchorX_ = GridCell(px);
     dragAnchorY_ = GridCell(py);
@@ -168,7 +166,7 @@ void TTestPlay::Wheel(int steps, Qt::MouseButtons buttons, int px, int py) {
         StopPlaying();
         return;
     }
-    if (!host_.State().EditorConfig.UseMouseWheel) return;
+    if (!host_.Config().UseMouseWheel) return;
     const int x = GridCell(px), y = GridCell(py);
     const bool sideways = buttons & (Qt::LeftButton | Qt::RightButton);
     const int d = steps > 0 ? (sideways ? DirLeft : DirUp) : (sideways ? DirRight : DirDown);
@@ -182,7 +180,7 @@ void TTestPlay::Key(int key) {
         return;
     }
     if (key == Qt::Key_W) {
-        TEditorConfig& cfg = host_.State().EditorConfig;
+        TEditorConfig& cfg = host_.Config();
         cfg.UseMouseWheel = cfg.UseMouseWheel ? 0 : 1;
         host_.Menu("MenuWheel")->setChecked(cfg.UseMouseWheel != 0);
         host_.SetScreenCursor(Cursor(false));
@@ -205,7 +203,6 @@ void TTestPlay::MoveByHand(int x, int y, int d) {
 }
 
 bool TTestPlay::MoveBatch(int x, int y, int d) {
-    TEditorState& st = host_.State();
     // A step that leaves the pattern as it was is no move.
     TBoardRecord& board = host_.Document().PlayBoard();
     const TPattern before = board.Pattern;
@@ -213,10 +210,10 @@ bool TTestPlay::MoveBatch(int x, int y, int d) {
     // The engine wants cells inside the grid.
     if (OnGrid(x, y))
         for (int i = 0; i < board.MoveStep; ++i) {
-            changed |= st.Engine.MoveTile(board, x, y, d);
-            host_.Marks().Show(st.Engine.Report);
+            changed |= engine_->MoveTile(board, x, y, d);
+            host_.Marks().Show(engine_->Report, scrambling_);
         }
-    st.Engine.BatchMoves = 0;
+    engine_->BatchMoves = 0;
     return changed && !SamePattern(before, board.Pattern);
 }
 

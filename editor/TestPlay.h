@@ -9,10 +9,13 @@
 #include "SearchTask.h"
 #include "WindowHost.h"
 #include "engine/BoardStudy.h"
+#include "engine/UnitEngine.h"
 
 #include <QString>
 #include <QTimer>
 #include <Qt>
+
+#include <memory>
 
 namespace quindelo {
 
@@ -52,6 +55,8 @@ class TTestPlay {
     const TPattern& Backup() const { return backup_; }
     // A drag is under way: the tile under its anchor cell follows the pointer.
     bool DragActive() const { return dragActive_; }
+    // The start's scramble is under way.
+    bool Scrambling() const { return scrambling_; }
     // Stored positions at which a search for H or S gives up.
     uint64_t SearchLimit = 2000000;
 
@@ -83,6 +88,9 @@ class TTestPlay {
     void SetMessage(const QString& text);
 
     IWindowHost& host_;
+    // Large: kept off the stack of the window's owner.
+    std::unique_ptr<TEngine> engine_ = std::make_unique<TEngine>();
+    bool scrambling_ = false;
     TPattern backup_{};
     bool dragActive_ = false;
     int dragAnchorX_ = 0, dragAnchorY_ = 0;

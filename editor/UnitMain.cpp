@@ -107,7 +107,6 @@ void TFormMain::StartUp(const TStartOptions& options) {
     }
     state_.CurrentPen = 1;
     renderer_.Flags.TestModeActive = false;
-    state_.Scrambling = false;
     SetStatusText(2, hints::Tiles);
     // Before any board is opened; what it could not convert is said in FinishStartUp.
     startReport_ = ConvertStartBoards(state_);

@@ -79,7 +79,10 @@ class TFormMain : public QMainWindow, public IWindowHost {
     bool OpenStartBoard(const std::filesystem::path& file);
 
     // IEditorHost
-    TEditorState& State() override { return state_; }
+    TBoardDocument& Document() override { return document_; }
+    TEditorConfig& Config() override { return state_.EditorConfig; }
+    const TAppFolder& Folders() override { return state_; }
+    TPenChoice& Pen() override { return state_; }
     IPrompts& Prompts() override { return *prompts_; }
     QWidget* MainWindow() override { return this; }
     void DrawBoard(bool full) override;

@@ -68,18 +68,18 @@ void TFormSound::ShowChoice(bool enabled) {
 }
 
 void TFormSound::Activate() {
-    TEditorState& state = host_.State();
-    FillSortedList(*ComboSound, ListedNames(state.SoundsFolder(), "*.WAV"));
+    TEditorConfig& cfg = host_.Config();
+    FillSortedList(*ComboSound, ListedNames(host_.Folders().SoundsFolder(), "*.WAV"));
     if (ComboSound->count() == 0) {
         host_.Prompts().Missing("No WAV files founded in'Sounds' folder.");
-        state.EditorConfig.MoveSound.SetRaw("");
+        cfg.MoveSound.SetRaw("");
         // This runs while the dialog is being shown, before its modal loop exists: closing now
         // would leave that loop waiting on a hidden dialog.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
 
-    const QString wanted = QString::fromStdString(Cp1252ToUtf8(state.EditorConfig.MoveSound.Raw()));
+    const QString wanted = QString::fromStdString(Cp1252ToUtf8(cfg.MoveSound.Raw()));
     int found = -1;
     if (!wanted.isEmpty())
         for (int i = 0; i < ComboSound->count() && found < 0; ++i)
@@ -108,11 +108,11 @@ void TFormSound::ButtonPlayClick() {
     }
     // The name as listed; the file may differ in case (sounds made on Windows).
     host_.PlaySound(
-        FolderFile(host_.State().SoundsFolder(), ComboSound->currentText().toStdString() + ".WAV"));
+        FolderFile(host_.Folders().SoundsFolder(), ComboSound->currentText().toStdString() + ".WAV"));
 }
 
 void TFormSound::ButtonOKClick() {
-    TCountedString<50>& sound = host_.State().EditorConfig.MoveSound;
+    TCountedString<50>& sound = host_.Config().MoveSound;
     // One byte a character in the record: storing cuts the name to its first 50 characters.
     sound.SetRaw(CheckBoxInactive->isChecked() ? Utf8ToCp1252(ComboSound->currentText().toStdString()) : "");
     accept();

@@ -6,11 +6,10 @@
 namespace quindelo {
 
 void TakeSnapshot(IEditorHost& host) {
-    TEditorState& state = host.State();
     TBoardRenderer& renderer = host.Renderer();
     try {
-        const fs::path file = TakeSnapshot(renderer, host.Document().Board(), state.AppFolder, host.Document().FileName(),
-                                           [&](bool testModeActive) {
+        const fs::path file = TakeSnapshot(renderer, host.Document().Board(), host.Folders().AppFolder,
+                                           host.Document().FileName(), [&](bool testModeActive) {
                                                renderer.Flags.TestModeActive = testModeActive;
                                                host.DrawBoard(false);
                                            });

@@ -114,7 +114,10 @@ struct TFakeHost final : IEditorHost {
         test::SetUpNameModified(StateData.Document, name, modified);
         Calls.clear();
     }
-    TEditorState& State() override { return StateData; }
+    TBoardDocument& Document() override { return StateData.Document; }
+    TEditorConfig& Config() override { return StateData.EditorConfig; }
+    const TAppFolder& Folders() override { return StateData; }
+    TPenChoice& Pen() override { return StateData; }
     IPrompts& Prompts() override { return PromptsData; }
     QWidget* MainWindow() override { return &Window; }
     void DrawBoard(bool full) override { Calls.push_back(full ? "DrawBoard(full)" : "DrawBoard(partial)"); }

@@ -315,7 +315,7 @@ TEST(TestMode, ABoardThatCannotBeScrambledIsPlayedAsItIs) {
     t.main->MenuTestClick();
     EXPECT_EQ(t.prompts.Log.back(), "Warn: Unable to scramble the board.");
     EXPECT_TRUE(t.main->Renderer().Flags.TestModeActive);
-    EXPECT_FALSE(t.state->Scrambling);
+    EXPECT_FALSE(t.main->TestPlay().Scrambling());
 
     // A board that can be scrambled starts elsewhere; No brings the arrangement back.
     TestPlay s("######## #ABC...# #DE....# ########");

@@ -380,7 +380,6 @@ TEST(MainWindow, MoveMarksFollowTheSettings) {
     bool right = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        st.Scrambling = c.scrambling;
         st.EditorConfig.HighlightUsed = c.highlight;
         st.EditorConfig.ShowInvalidations = c.invalidations;
         m.DrawBoard(true);
@@ -390,7 +389,7 @@ TEST(MainWindow, MoveMarksFollowTheSettings) {
 
         const QImage before = m.Renderer().Surface().copy();
         ASSERT_FALSE(engine->MoveTile(e.Board(), 4, 2, DirRight));
-        marks.Show(engine->Report);
+        marks.Show(engine->Report, c.scrambling);
         EXPECT_EQ(m.Renderer().Surface() != before, c.mark);
         EXPECT_TRUE(marks.TimerInvalid.isActive());
 
@@ -398,7 +397,7 @@ TEST(MainWindow, MoveMarksFollowTheSettings) {
         ASSERT_TRUE(right ? engine->MoveTile(e.Board(), 2, 2, DirRight)
                           : engine->MoveTile(e.Board(), 3, 2, DirLeft));
         right = !right;
-        marks.Show(engine->Report);
+        marks.Show(engine->Report, c.scrambling);
         EXPECT_NE(m.SoundPlayer().LastPlayed(), marks.SoundPath);
         QCoreApplication::processEvents();
         EXPECT_EQ(m.SoundPlayer().LastPlayed() == marks.SoundPath, c.sound);

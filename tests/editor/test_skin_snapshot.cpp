@@ -64,7 +64,10 @@ struct TDrawingHost final : IEditorHost {
         Fake.DrawBoard(full);
         Fake.RendererData.DrawBoard(Fake.StateData.Document.Board(), full);
     }
-    TEditorState& State() override { return Fake.State(); }
+    TBoardDocument& Document() override { return Fake.Document(); }
+    TEditorConfig& Config() override { return Fake.Config(); }
+    const TAppFolder& Folders() override { return Fake.Folders(); }
+    TPenChoice& Pen() override { return Fake.Pen(); }
     IPrompts& Prompts() override { return Fake.Prompts(); }
     QWidget* MainWindow() override { return Fake.MainWindow(); }
     bool Save() override { return Fake.Save(); }

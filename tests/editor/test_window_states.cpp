@@ -64,7 +64,8 @@ struct Editor : test::TEditorWindow {
     void TestWithAMove() {
         main->MenuTestClick();
         ASSERT_TRUE(main->Renderer().Flags.TestModeActive);
-        ASSERT_TRUE(state->Engine.MoveTile(Board(), 3, 2, DirRight));
+        auto engine = std::make_unique<TEngine>();
+        ASSERT_TRUE(engine->MoveTile(Board(), 3, 2, DirRight));
         main->DrawBoard(false);
     }
     TBoardRecord SavedFile(const std::string& name) {
