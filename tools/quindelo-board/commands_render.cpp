@@ -11,8 +11,6 @@
 
 namespace quindelo::tool {
 
-namespace {
-
 void WritePng(const std::string& path, const QImage& image) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -20,8 +18,6 @@ void WritePng(const std::string& path, const QImage& image) {
     if (!image.save(&buffer, "PNG")) throw PictureError(path + ": cannot encode the PNG picture");
     WriteFileAtomic(PathFromUtf8(path), data.constData(), size_t(data.size()));
 }
-
-} // namespace
 
 int RunRender(const Args& args) {
     const ParsedArgs a = ParseArgs(args, {"--out", "--app-folder", "--graphics", "--tiles"}, {"--test-mode"});

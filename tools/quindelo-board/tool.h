@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class QImage;
+
 namespace quindelo::tool {
 
 using Args = std::vector<std::string>; // the arguments after the command name
@@ -54,6 +56,10 @@ int RunScramble(const Args& args);
 int RunRender(const Args& args);
 int RunAnalyse(const Args& args);
 int RunSolve(const Args& args);
+
+// Encodes the picture as PNG and writes it atomically; throws PictureError or FileError naming
+// `path`. Only in builds with the renderer.
+void WritePng(const std::string& path, const QImage& image);
 
 // Whether some single move changes the board's pattern (nullopt where the engine is absent).
 std::optional<bool> CanScrambleBoard(const TBoardRecord& b);
