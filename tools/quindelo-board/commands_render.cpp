@@ -26,9 +26,8 @@ int RunRender(const Args& args) {
     if (!out || out->empty()) throw UsageError("render needs --out OUT.png");
 
     const auto board = LoadBoard(a.positional[0]);
-    if (board->Width < 1 || board->Width > kMaxWidth || board->Height < 1 || board->Height > kMaxHeight)
-        throw FileError(a.positional[0] + ": the board is " + std::to_string(board->Width) + " x " +
-                        std::to_string(board->Height) + " cells, which cannot be drawn (at most 20 x 15)");
+    if (const std::string why = WhyNotDrawable(*board); !why.empty())
+        throw FileError(a.positional[0] + ": " + why);
 
     const auto appFolderArg = a.Value("--app-folder");
     const fs::path appFolder = appFolderArg ? PathFromUtf8(*appFolderArg) : InstalledDefaultAppFolder();

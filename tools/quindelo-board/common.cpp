@@ -11,6 +11,12 @@ std::unique_ptr<TBoardRecord> LoadBoard(const std::string& path) {
     return b;
 }
 
+std::string WhyNotDrawable(const TBoardRecord& b) {
+    if (b.Width >= 1 && b.Width <= kMaxWidth && b.Height >= 1 && b.Height <= kMaxHeight) return {};
+    return "the board is " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
+           " cells, which cannot be drawn (at most 20 x 15)";
+}
+
 std::string JsonString(std::string_view s) {
     std::string out = "\"";
     for (unsigned char c : s) {

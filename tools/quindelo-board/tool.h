@@ -57,6 +57,9 @@ int RunRender(const Args& args);
 int RunAnalyse(const Args& args);
 int RunSolve(const Args& args);
 
+// Empty when the renderer can draw the board, otherwise why not (its size bytes are out of range).
+std::string WhyNotDrawable(const TBoardRecord& b);
+
 // Encodes the picture as PNG and writes it atomically; throws PictureError or FileError naming
 // `path`. Only in builds with the renderer.
 void WritePng(const std::string& path, const QImage& image);
