@@ -27,6 +27,9 @@ constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
                                       a way from the scrambled board back to its pattern
   render BOARD.BRD --out OUT.png [--app-folder DIR] [--graphics NAME] [--tiles NAME] [--test-mode]
                                       draw the board as a PNG picture
+  sheet FOLDER --out SHEET.png [--columns N] [--app-folder DIR] [--graphics NAME] [--tiles NAME]
+                                      draw every board file of the folder small, with its name,
+                                      on one PNG picture
   --help                              print this text
   --version                           print the program's version
 
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
         if (command == "move") return RunMove(args);
         if (command == "scramble") return RunScramble(args);
         if (command == "render") return RunRender(args);
+        if (command == "sheet") return RunSheet(args);
         if (command == "analyse" || command == "analyze") return RunAnalyse(args);
         if (command == "solve") return RunSolve(args);
         throw UsageError("unknown command \"" + command + "\"");

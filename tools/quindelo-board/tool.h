@@ -54,6 +54,7 @@ int RunCheck(const Args& args);
 int RunMove(const Args& args);
 int RunScramble(const Args& args);
 int RunRender(const Args& args);
+int RunSheet(const Args& args);
 int RunAnalyse(const Args& args);
 int RunSolve(const Args& args);
 
