@@ -42,7 +42,7 @@ constexpr QRgb kPlaceholderFill = 0xfff2f2f2;
 constexpr QRgb kPlaceholderFrame = 0xffa03030;
 
 struct SheetEntry {
-    QString name;        // as the Open dialog lists it
+    QString name;         // as the Open dialog lists it
     std::string fileName; // UTF-8, with its extension
 };
 
@@ -63,7 +63,8 @@ std::vector<SheetEntry> SheetEntries(const fs::path& folder) {
 QString ShortReason(const std::string& message, const fs::path& path) {
     const std::string named = "\"" + PathToUtf8(path) + "\": ";
     const size_t at = message.find(named);
-    QString reason = QString::fromStdString(at == std::string::npos ? message : message.substr(at + named.size()));
+    QString reason =
+        QString::fromStdString(at == std::string::npos ? message : message.substr(at + named.size()));
     if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
     return reason;
 }
@@ -96,7 +97,8 @@ void DrawPlaceholder(QPainter& p, const QRect& square, const QString& name, cons
     small.setBold(false);
     small.setPixelSize(11);
     p.setFont(small);
-    p.drawText(inside.adjusted(0, boldMetrics.height() + 6, 0, 0), Qt::AlignCenter | Qt::TextWordWrap, reason);
+    p.drawText(inside.adjusted(0, boldMetrics.height() + 6, 0, 0), Qt::AlignCenter | Qt::TextWordWrap,
+               reason);
 }
 
 // QPainter needs fonts for the names, and fonts need a QGuiApplication. The offscreen platform
@@ -125,8 +127,7 @@ class PainterApp {
 } // namespace
 
 int RunSheet(const Args& args) {
-    const ParsedArgs a =
-        ParseArgs(args, {"--out", "--columns", "--app-folder", "--graphics", "--tiles"}, {});
+    const ParsedArgs a = ParseArgs(args, {"--out", "--columns", "--app-folder", "--graphics", "--tiles"}, {});
     if (a.positional.size() != 1) throw UsageError("sheet needs exactly one folder");
     const auto out = a.Value("--out");
     if (!out || out->empty()) throw UsageError("sheet needs --out SHEET.png");
@@ -135,8 +136,8 @@ int RunSheet(const Args& args) {
     const fs::path folder = PathFromUtf8(a.positional[0]);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        throw FileError("Cannot open the folder \"" + a.positional[0] + "\": " +
-                        (fs::exists(folder, ec) ? "not a folder" : "no such folder"));
+        throw FileError("Cannot open the folder \"" + a.positional[0] +
+                        "\": " + (fs::exists(folder, ec) ? "not a folder" : "no such folder"));
     const std::vector<SheetEntry> entries = SheetEntries(folder);
     if (entries.empty()) throw FileError("No board files (*.BRD) in \"" + a.positional[0] + "\"");
 
@@ -156,7 +157,7 @@ int RunSheet(const Args& args) {
     if (width <= INT_MAX && height <= INT_MAX) sheet = QImage(int(width), int(height), QImage::Format_RGB32);
     if (sheet.isNull())
         throw FileError(*out + ": a sheet of " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels is too large to make; try other --columns");
+                        " pixels is too large to make");
     sheet.fill(kBackground);
 
     QFont font;
@@ -190,7 +191,8 @@ int RunSheet(const Args& args) {
         p.drawText(QRect(0, kThumb + kNameGap, kCellWidth, kNameHeight), Qt::AlignHCenter | Qt::AlignVCenter,
                    metrics.elidedText(e.name, Qt::ElideMiddle, kCellWidth));
         p.end();
-        const QPoint at(kGap + (i % columns) * (kCellWidth + kGap), kGap + (i / columns) * (kCellHeight + kGap));
+        const QPoint at(kGap + (i % columns) * (kCellWidth + kGap),
+                        kGap + (i / columns) * (kCellHeight + kGap));
         onSheet.drawImage(at, cell);
     }
     onSheet.end();
