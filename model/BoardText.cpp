@@ -403,10 +403,10 @@ class TReader {
         const int minW = board_ ? kMinWidth : 1, maxW = board_ ? kMaxWidth : kMaxAreaWidth;
         const int minH = board_ ? kMinHeight : 1, maxH = board_ ? kMaxHeight : kMaxAreaHeight;
         if (w_ < minW || w_ > maxW)
-            sc.Fail(wAt, std::string("a ") + Noun() + " is " + std::to_string(minW) + " to " + std::to_string(maxW) +
+            sc.Fail(wAt, std::string(board_ ? "a board" : "an area") + " is " + std::to_string(minW) + " to " + std::to_string(maxW) +
                              " cells wide");
         if (h_ < minH || h_ > maxH)
-            sc.Fail(hAt, std::string("a ") + Noun() + " is " + std::to_string(minH) + " to " + std::to_string(maxH) +
+            sc.Fail(hAt, std::string(board_ ? "a board" : "an area") + " is " + std::to_string(minH) + " to " + std::to_string(maxH) +
                              " cells high");
     }
 
@@ -416,11 +416,11 @@ class TReader {
         const std::string wide = std::to_string(w_) + " cells of two characters";
         for (int y = 1; y <= h_; ++y) {
             const size_t index = size_t(y) + 1;
-            if (index >= lines_.size())
+            const std::string_view row = Line(index);
+            if (row.empty())
                 throw TFault{int(index) + 1, 1,
-                             "the picture ends after " + std::to_string(y - 1) + " rows; the size says " +
-                                 std::to_string(h_)};
-            const std::string_view row = lines_[index];
+                             "the picture has only " + std::to_string(y - 1) + " of its " + std::to_string(h_) +
+                                 " rows"};
             TScanner sc(row, int(index) + 1);
             for (int x = 1; x <= w_; ++x) {
                 const size_t at = size_t(2 * (x - 1));
@@ -555,6 +555,9 @@ class TReader {
                 fail("the text runs past text column " + std::to_string(TextColumns()));
             if (chars[k] == '\0') fail("character code 00 is not text");
             const int x = (c - 1) / kCellText + 1, y = (r - 1) / kCellText + 1;
+            if (!Inside(x, y))
+                fail("text row " + std::to_string(r) + ", column " + std::to_string(c) + " is off the " + Noun() +
+                     "'s cells");
             if (!Block(x, y))
                 fail("text row " + std::to_string(r) + ", column " + std::to_string(c) + " is over the open cell " +
                      Cell(x, y) + "; text is painted on blocks");
