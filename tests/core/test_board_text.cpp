@@ -76,8 +76,9 @@ void ExpectRoundTrip(const TBoardRecord& b) {
     const auto back = Read(text);
     ASSERT_TRUE(back);
     ASSERT_TRUE(back->IsBoard);
-    EXPECT_TRUE(Same(back->Board, b)) << "first difference at byte " << FirstDifference(back->Board, b) << "\n"
-                                      << text;
+    EXPECT_TRUE(Same(back->Board, b))
+        << "first difference at byte " << FirstDifference(back->Board, b) << "\n"
+        << text;
 }
 
 // A board with something of everything, then made normalised for text. Every kind of unused byte
@@ -87,7 +88,8 @@ std::unique_ptr<TBoardRecord> RandomBoard(std::mt19937& rng) {
     auto b = std::make_unique<TBoardRecord>();
     auto* bytes = reinterpret_cast<uint8_t*>(b.get());
     for (size_t i = 0; i < sizeof *b; ++i) bytes[i] = uint8_t(rng());
-    const int w = kMinWidth + pick(kMaxWidth - kMinWidth + 1), h = kMinHeight + pick(kMaxHeight - kMinHeight + 1);
+    const int w = kMinWidth + pick(kMaxWidth - kMinWidth + 1),
+              h = kMinHeight + pick(kMaxHeight - kMinHeight + 1);
     b->Width = uint8_t(w);
     b->Height = uint8_t(h);
     std::memset(b->TextLayer, 0, sizeof b->TextLayer);
@@ -123,7 +125,8 @@ std::unique_ptr<TBoardRecord> RandomBoard(std::mt19937& rng) {
         if (TurnShapeValid(*b, x, y, c)) b->Turns[n++] = {x, y, c};
     }
     for (int k = pick(300); k > 0; --k) SetText(*b, 1 + pick(6 * w), 1 + pick(6 * h), uint8_t(1 + pick(255)));
-    const std::string names[] = {"Café", "€ 5", "\"quoted\\\"", std::string("a\0b", 3), "\x81\x9D\xA0\xAD\x7F\t", ""};
+    const std::string names[] = {
+        "Café", "€ 5", "\"quoted\\\"", std::string("a\0b", 3), "\x81\x9D\xA0\xAD\x7F\t", ""};
     b->BoardName.SetRaw(Utf8ToCp1252(names[pick(6)]));
     b->AuthorName.SetRaw(names[pick(6)]);
     std::string set;
@@ -134,7 +137,8 @@ std::unique_ptr<TBoardRecord> RandomBoard(std::mt19937& rng) {
         b->MainRanks[pick(2)].Values[pick(10)] = int32_t(rng());
         b->GridRanks[pick(3)][pick(3)][pick(2)].Names[pick(10)].SetRaw(Utf8ToCp1252("Zoë €"));
         b->ExtraRanks[pick(2)][pick(2)].Values[pick(10)] = uint8_t(rng());
-        b->ExtraRanks[pick(2)][pick(2)].Names[pick(10)].SetRaw(std::string(size_t(1 + pick(20)), char(pick(256))));
+        b->ExtraRanks[pick(2)][pick(2)].Names[pick(10)].SetRaw(
+            std::string(size_t(1 + pick(20)), char(pick(256))));
     }
     b->MoveStep = uint8_t(pick(16));
     NormaliseBoardForText(*b);
@@ -187,7 +191,8 @@ TEST(BoardText, RandomBoardsComeBackByteForByte) {
         SCOPED_TRACE(round);
         const auto b = RandomBoard(rng);
         EXPECT_TRUE(CheckBoard(*b).empty()) << "normalised for text means sound";
-        fullLists += LinkCount(*b) == kMaxElements || JumpCount(*b) == kMaxElements || TurnCount(*b) == kMaxElements;
+        fullLists +=
+            LinkCount(*b) == kMaxElements || JumpCount(*b) == kMaxElements || TurnCount(*b) == kMaxElements;
         ExpectRoundTrip(*b);
         if (HasFailure()) return;
     }
@@ -241,7 +246,8 @@ TEST(AreaText, HandBuiltAreasComeBackEqual) {
     const std::string word = Utf8ToCp1252("Zoë\"s €");
     for (size_t i = 0; i < word.size(); ++i) a.Text[size_t(6 * 4 * 8 + 1 + i)] = uint8_t(word[i]);
     const std::string text = AreaToText(a);
-    EXPECT_EQ(text.substr(0, text.find("link")), "Quindelo area text 1\nsize 4 x 3\n##0102.\n####. .\n03. ##.\n");
+    EXPECT_EQ(text.substr(0, text.find("link")),
+              "Quindelo area text 1\nsize 4 x 3\n##0102.\n####. .\n03. ##.\n");
     const auto back = Read(text);
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->IsBoard);
@@ -291,7 +297,8 @@ TEST(BoardText, BadTextIsRefusedWithLineAndColumn) {
         {With("##. . . . . . ##", "##. . . . . . ####"), 8, 17, "the row is too long"},
         {With("##. . . . . 04##", "##. . . . . 04. "), 7, 15, "the ring"},
         {With("################\nlink", "link"), 9, 1, "the ring"},
-        {"Quindelo board text 1\nsize 8 x 7\n################\n", 4, 1, "the picture has only 1 of its 7 rows"},
+        {"Quindelo board text 1\nsize 8 x 7\n################\n", 4, 1,
+         "the picture has only 1 of its 7 rows"},
         {With("link 2 2 3 2", "link 2 2 4 2"), 10, 10, "no tile at (4,2)"},
         {With("link 2 2 3 2", "link 2 2 7 5"), 10, 10, "not neighbouring"},
         {With("link 2 2 3 2", "link 9 2 3 2"), 10, 6, "column 9 is off the board"},
@@ -358,8 +365,8 @@ TEST(BoardText, BadTextIsRefusedWithLineAndColumn) {
         EXPECT_EQ(error.Line, c.Line) << error.What();
         EXPECT_EQ(error.Column, c.Column) << error.What();
         EXPECT_NE(error.Message.find(c.Message), std::string::npos) << error.What();
-        EXPECT_EQ(error.What(),
-                  "line " + std::to_string(c.Line) + ", column " + std::to_string(c.Column) + ": " + error.Message);
+        EXPECT_EQ(error.What(), "line " + std::to_string(c.Line) + ", column " + std::to_string(c.Column) +
+                                    ": " + error.Message);
     }
 }
 
@@ -368,7 +375,8 @@ TEST(BoardText, DamagedTextNeverReadsOutOfRange) {
     std::mt19937 rng(3);
     TTextContent out;
     TTextError error;
-    for (size_t n = 0; n <= kExample.size(); ++n) (void)ReadBoardText(std::string_view(kExample).substr(0, n), out, error);
+    for (size_t n = 0; n <= kExample.size(); ++n)
+        (void)ReadBoardText(std::string_view(kExample).substr(0, n), out, error);
     for (int k = 0; k < 2000; ++k) {
         std::string s = kExample;
         s[rng() % s.size()] = char(rng());

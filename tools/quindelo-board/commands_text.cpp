@@ -41,7 +41,8 @@ int RunText(const Args& args) {
 
 int RunFromText(const Args& args) {
     const ParsedArgs p = ParseArgs(args, {"--out"}, {});
-    if (p.positional.size() != 1) throw UsageError("from-text takes exactly one text file (- for standard input)");
+    if (p.positional.size() != 1)
+        throw UsageError("from-text takes exactly one text file (- for standard input)");
     const auto out = p.Value("--out");
     if (!out) throw UsageError("from-text needs --out OUT.BRD");
     const std::string& in = p.positional[0];
