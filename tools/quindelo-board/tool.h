@@ -57,6 +57,8 @@ int RunRender(const Args& args);
 int RunSheet(const Args& args);
 int RunAnalyse(const Args& args);
 int RunSolve(const Args& args);
+int RunText(const Args& args);
+int RunFromText(const Args& args);
 
 // Empty when the renderer can draw the board, otherwise why not (its size bytes are out of range).
 std::string WhyNotDrawable(const TBoardRecord& b);
