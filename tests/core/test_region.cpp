@@ -432,6 +432,15 @@ bool HasCrossedBend(const TBoardRecord& b) {
     return false;
 }
 
+// Turns wherever their shape allows, many more than the random boards hold, so that walks bend
+// often.
+void AddManyTurns(std::mt19937& rng, TBoardRecord& b) {
+    for (int i = 0; i < 400 && TurnCount(b) < 30; ++i) {
+        const int x = Pick(rng, 1, b.Width), y = Pick(rng, 1, b.Height), c = Pick(rng, 1, 4);
+        if (TurnShapeValid(b, x, y, c) && !TurnAt(b, x, y, c)) AddTurn(b, x, y, c);
+    }
+}
+
 std::string Pattern(const TBoardRecord& b) {
     return std::string(reinterpret_cast<const char*>(&b.Pattern), sizeof b.Pattern);
 }
@@ -440,12 +449,14 @@ std::string Pattern(const TBoardRecord& b) {
 // the board and as the transformed move on the transformed board, leaves the transformed
 // pattern, tiles and links byte for byte, or is refused on both.
 //
-// One rule of the engine is not symmetric and is left out: a walk that meets a block beside a
-// cell bent both ways (the bend cell of a rising and of a falling turn) takes the bend upwards
-// when moving left or right and to the right when moving up or down; a mirror or a rotation
-// would need the other one. Boards with such a cell are skipped. Everything else the engine
-// reads in an order (the walk queue, linked groups, the last jump pair with an end, the link
-// list) follows the element lists, which a transform keeps in their order.
+// One rule of the engine is not symmetric: a walk stopped by a block beside a cell that is the
+// bend cell of both a rising and a falling turn takes the first bend of its direction's pair
+// (BlockStep's options): upwards when moving left or right, to the right when moving up or down,
+// where the mirrored or rotated walk would need the other. Turns of a valid shape never bend one
+// cell both ways (no arrangement of blocks allows it), so the test keeps to boards that keep the
+// element rules, as every transformed board does, and checks that it meets no such cell.
+// Everything else the engine reads in an order (the walk queue, linked groups, the last jump pair
+// with an end, the link list) follows the element lists, which a transform keeps in order.
 TEST(Transforms, PlayOnATransformedBoardIsTheTransformedPlay) {
     std::mt19937 rng(1881);
     TEngine e, te;
@@ -453,7 +464,8 @@ TEST(Transforms, PlayOnATransformedBoardIsTheTransformedPlay) {
     for (int board = 0; board < 400; ++board) {
         auto b = test::RandomBoard(rng);
         if (board % 2) test::AddManyLinks(rng, *b);
-        if (HasCrossedBend(*b)) continue;
+        if (board % 3) AddManyTurns(rng, *b);
+        ASSERT_FALSE(HasCrossedBend(*b)) << "board " << board;
         ++boards;
         for (TTransform t : kTransforms) {
             auto play = std::make_unique<TBoardRecord>(*b);
