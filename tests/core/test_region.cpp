@@ -250,6 +250,47 @@ TEST(Areas, BetweenTwoCellsAndTheInterior) {
     EXPECT_TRUE(AreaBetween(*b, 1, 1, 14, 1).Empty());
 }
 
+TEST(Areas, HostileRecordsAndContent) {
+    // Every byte at its worst and odd sizes; the sanitizer run shows any stray access.
+    for (uint8_t fill : {uint8_t(0), uint8_t(200), uint8_t(255)})
+        for (auto [w, h] :
+             {std::pair{0, 0}, std::pair{2, 9}, std::pair{15, 20}, std::pair{21, 16}, std::pair{255, 255}}) {
+            auto b = std::make_unique<TBoardRecord>();
+            std::memset(b.get(), fill, sizeof *b);
+            b->Width = uint8_t(w), b->Height = uint8_t(h);
+            const TAreaContent c = CopyArea(*b, AreaBetween(*b, 0, 0, 30, 30));
+            for (TTransform t : kTransforms) {
+                (void)TransformBoard(*b, t);
+                TArea area = InteriorArea(*b);
+                (void)TransformArea(*b, area, t);
+                (void)TransformContent(c, t);
+            }
+            TArea area{3, 3, 2, 2};
+            (void)MoveArea(*b, area, -7, 9);
+            (void)PasteArea(*b, c, 2, 2);
+            ClearArea(*b, {0, 0, 30, 30});
+        }
+    // Content whose parts disagree with its size, and elements beyond it.
+    auto b = test::OpenBoard(12, 10);
+    TAreaContent odd;
+    odd.Width = 4, odd.Height = 3;
+    odd.Cells = {1, 0, 1};
+    odd.Links = {{1, 1, 9, 9}, {0, 0, 1, 1}};
+    odd.Jumps = {{1, 1, 9, 200, 200, 1}};
+    odd.Turns = {{4, 3, 7}, {5, 1, 1}};
+    for (TTransform t : kTransforms) {
+        const TAreaContent turned = TransformContent(odd, t);
+        EXPECT_EQ(turned.Cells.size(), 12u);
+        EXPECT_EQ(turned.Text.size(), size_t(36 * 12));
+        EXPECT_TRUE(turned.Links.empty() && turned.Jumps.empty());
+        EXPECT_EQ(turned.Turns.size(), 1u);
+    }
+    EXPECT_EQ(PasteArea(*b, odd, 3, 3), "");
+    EXPECT_EQ(PatternPicture(*b),
+              "############ #..........# #.#.#......# #..........# #..........# #..........# "
+              "#..........# #..........# #..........# ############");
+}
+
 TEST(Transforms, CellsSidesAndCorners) {
     int x, y;
     TransformCell(TTransform::RotateClockwise, 5, 3, 1, 1, x, y);
