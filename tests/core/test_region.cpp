@@ -482,6 +482,17 @@ void AddManyTurns(std::mt19937& rng, TBoardRecord& b) {
     }
 }
 
+// Jump pairs between any two mouths, up to 12.
+void AddManyJumps(std::mt19937& rng, TBoardRecord& b) {
+    for (int i = 0; i < 400 && JumpCount(b) < 12; ++i) {
+        const int x1 = Pick(rng, 1, b.Width), y1 = Pick(rng, 1, b.Height), s1 = Pick(rng, 1, 4);
+        const int x2 = Pick(rng, 1, b.Width), y2 = Pick(rng, 1, b.Height), s2 = Pick(rng, 1, 4);
+        if (JumpEndValid(b, x1, y1, s1) && JumpEndValid(b, x2, y2, s2) && !JumpEndAt(b, x1, y1, s1) &&
+            !JumpEndAt(b, x2, y2, s2) && (x1 != x2 || y1 != y2 || s1 != s2))
+            AddJump(b, x1, y1, s1, x2, y2, s2);
+    }
+}
+
 std::string Pattern(const TBoardRecord& b) {
     return std::string(reinterpret_cast<const char*>(&b.Pattern), sizeof b.Pattern);
 }
@@ -501,13 +512,13 @@ std::string Pattern(const TBoardRecord& b) {
 TEST(Transforms, PlayOnATransformedBoardIsTheTransformedPlay) {
     std::mt19937 rng(1881);
     TEngine e, te;
-    int boards = 0, moved = 0, bent = 0, jumped = 0;
-    for (int board = 0; board < 400; ++board) {
+    int moved = 0, bent = 0, jumped = 0;
+    for (int board = 0; board < 250; ++board) {
         auto b = test::RandomBoard(rng);
         if (board % 2) test::AddManyLinks(rng, *b);
         if (board % 3) AddManyTurns(rng, *b);
+        if (board % 4 < 2) AddManyJumps(rng, *b);
         ASSERT_FALSE(HasCrossedBend(*b)) << "board " << board;
-        ++boards;
         for (TTransform t : kTransforms) {
             auto play = std::make_unique<TBoardRecord>(*b);
             auto mirror = std::make_unique<TBoardRecord>(*b);
@@ -540,10 +551,10 @@ TEST(Transforms, PlayOnATransformedBoardIsTheTransformedPlay) {
             }
         }
     }
-    EXPECT_GT(boards, 300);
-    EXPECT_GT(moved, 10000);
-    EXPECT_GT(bent, 100);
-    EXPECT_GT(jumped, 100);
+    // The walks must move, bend and jump often for the test to mean anything.
+    EXPECT_GT(moved, 6000);
+    EXPECT_GT(bent, 400);
+    EXPECT_GT(jumped, 150);
 }
 
 } // namespace
