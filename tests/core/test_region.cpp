@@ -286,6 +286,10 @@ TEST(Areas, HostileRecordsAndContent) {
         EXPECT_EQ(turned.Turns.size(), 1u);
     }
     EXPECT_EQ(PasteArea(*b, odd, 3, 3), "");
+    TAreaContent huge;
+    huge.Width = 1 << 20, huge.Height = 1 << 20;
+    EXPECT_TRUE(TransformContent(huge, TTransform::RotateClockwise).Empty());
+    EXPECT_NE(PasteArea(*b, huge, 2, 2), "");
     EXPECT_EQ(PatternPicture(*b),
               "############ #..........# #.#.#......# #..........# #..........# #..........# "
               "#..........# #..........# #..........# ############");
