@@ -237,6 +237,10 @@ std::vector<uint8_t> TransformText(const TAreaContent& c, TTransform t, int newW
                 break;
             }
             if (row < 1 || row > newRows) continue;
+            // A turned run that would reach beyond the edge is pushed back inside whole, so a
+            // title along a long side stays one word along the short side.
+            if (t == TTransform::RotateClockwise || t == TTransform::RotateAnticlockwise)
+                start = std::clamp(start, 1, std::max(1, newCols - n + 1));
             for (int k = 0; k < n; ++k) {
                 const int to = start + k;
                 if (to >= 1 && to <= newCols)

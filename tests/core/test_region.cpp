@@ -408,6 +408,17 @@ TEST(Transforms, TextTurnsAsWholeRuns) {
                   "");
         EXPECT_TRUE(SameRecord(*back, original));
     }
+
+    // A title along the top of a wide board turns onto the right side of a narrow one whole,
+    // pushed back inside rather than cut at the edge.
+    auto wide = test::OpenBoard(14, 8);
+    for (int x = 1; x <= 14; ++x)
+        wide->Cells.Set(x, 2, 1);
+    for (size_t i = 0; i < 10; ++i)
+        SetText(*wide, 38 + int(i), 3, uint8_t("JUMP GATES"[i]));
+    NormaliseBoard(*wide);
+    ASSERT_EQ(TransformBoard(*wide, TTransform::RotateClockwise), "");
+    EXPECT_EQ(read(*wide, 39, 43, 10), "JUMP GATES");
 }
 
 // Random text over the board's blocks; `isolated`: single characters with no neighbour in their
