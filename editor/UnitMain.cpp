@@ -245,19 +245,24 @@ void TFormMain::RestoreKeyboard() {
 }
 
 void TFormMain::MenuNewClick() {
+    auto board = std::make_unique<TBoardRecord>();
+    NewBoard(*board);
+    ReplaceWithNewBoard(*board);
+}
+
+bool TFormMain::ReplaceWithNewBoard(const TBoardRecord& board) {
     if (document_.Modified()) {
         switch (prompts_->AskYesNoCancel("Do you want to save this Board?")) {
         case TAnswer::Yes:
             // A board that did not reach its file is never thrown away.
-            if (!Save()) return;
+            if (!Save()) return false;
             break;
         case TAnswer::No: break;
-        case TAnswer::Cancel: return;
+        case TAnswer::Cancel: return false;
         }
     }
-    auto board = std::make_unique<TBoardRecord>();
-    NewBoard(*board);
-    document_.Replace(*board, {}, {});
+    document_.Replace(board, {}, {});
+    return true;
 }
 
 void TFormMain::MenuOpenClick() {

@@ -245,6 +245,9 @@ class TFormMain : public QMainWindow, public IWindowHost {
     void RememberNamedBoard();
     // Open File, a drop, Recent Boards: the save question, then as the command line.
     void OpenOtherBoard(const std::filesystem::path& file);
+    // New's save question for a modified board, then `board` as a new, unnamed board with
+    // nothing to undo. False when the author cancelled or the save failed.
+    bool ReplaceWithNewBoard(const TBoardRecord& board);
     void FormResize();
     // Every activation: the pen picture, and the window maximised.
     void FormActivate();
