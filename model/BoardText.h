@@ -12,7 +12,18 @@
 
 namespace quindelo {
 
-// The whole board. Reading it back gives the same record, byte for byte, for a normalised board.
+// The records the text form holds exactly, "normalised for text": a board CheckBoard finds sound
+// (size within 5..20 x 5..15, a ring of blocks, tiles 1..50 only on open cells, links joining
+// neighbouring tiles, jump ends on blocks facing open cells of the board, turns of a valid shape
+// that bend into no jump mouth, move step 1..13) whose unused bytes are zero: cells and tiles
+// outside the board, cell bytes other than 0 and 1, list slots after each list's count, string
+// bytes after their length (ranking names at most 12 long), the fillers. This makes any record so:
+// NormaliseBoard, then what the text cannot hold goes (tiles on blocks, unsound elements, a move
+// step outside 1..13 becomes 1, a size outside the limits is brought inside them).
+void NormaliseBoardForText(TBoardRecord& b);
+
+// The whole board, as NormaliseBoardForText leaves it: reading the text back gives that record
+// byte for byte, so a normalised board comes back exactly.
 std::string BoardToText(const TBoardRecord& b);
 // An area's content (what Copy puts on the clipboard beside the editor's own data).
 std::string AreaToText(const TAreaContent& content);
