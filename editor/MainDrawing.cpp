@@ -47,6 +47,7 @@ void TFormMain::DocumentChanged(unsigned changes) {
     if (changes & DocUndoMenu) SyncUndoMenu();
     // New and Open: a notice about the earlier board gives way to the pen's hint.
     if (changes & DocReplaced) NewBoardShown();
+    if (changes & (DocBoard | DocReplaced)) areaPen_.BoardChanged(changes & DocReplaced);
     if (changes & DocBoard) DrawBoard(true);
     else if (changes & DocPattern) DrawBoard(false);
 }

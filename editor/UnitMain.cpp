@@ -193,14 +193,17 @@ void TFormMain::SetEditingEnabled(bool on) {
     }
     if (on) SyncUndoMenu();
     for (const char* name : {"ToolButtonJump", "ToolButtonLink", "ToolButtonTurn", "ToolButtonLinkTile",
-                             "ToolButtonPicTile", "ToolButtonSingleTile"})
+                             "ToolButtonPicTile", "ToolButtonSingleTile", "ToolButtonArea"})
         ToolButton(name)->setEnabled(on);
 }
 
 void TFormMain::ShowPenImage() {
     // A test hides the pen until it ends, whatever activates the window meanwhile.
-    const QImage picture =
+    QImage picture =
         formTiles_ && !renderer_.Flags.TestModeActive ? formTiles_->PenImage(state_.CurrentPen) : QImage();
+    // Every change of pen passes here: the area pen's selection goes with it.
+    if (state_.CurrentPen != PenArea) areaPen_.Cancel();
+    else if (!renderer_.Flags.TestModeActive) picture = AreaPenImage();
     imagePen_->setPixmap(QPixmap::fromImage(picture));
     SyncToolButtons();
 }
@@ -386,6 +389,7 @@ TPen& TFormMain::ActivePen() {
     case PenJump: return jumpPen_;
     case PenTurn: return turnPen_;
     case PenText: return textPen_;
+    case PenArea: return areaPen_;
     default: return cellPen_;
     }
 }
@@ -510,6 +514,7 @@ bool TFormMain::CapturesKey(const QKeyEvent& key) const {
         default: return false;
         }
     }
+    if (state_.CurrentPen == PenArea) return areaPen_.Busy() && key.key() == Qt::Key_Escape;
     return state_.CurrentPen == PenJump && jumpPen_.JumpStage == 2 && key.key() == Qt::Key_Escape;
 }
 
@@ -546,6 +551,7 @@ void TFormMain::StartTest(const TPattern* at) {
     // there), nor to a menu bar left in keyboard mode.
     activateWindow();
     if (menuBar()->hasFocus() || !focusWidget()) setFocus(Qt::OtherFocusReason);
+    areaPen_.Cancel();
     testPlay_.Start(at);
     SyncWheel();
 }
