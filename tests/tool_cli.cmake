@@ -1,5 +1,5 @@
 # End-to-end checks of quindelo-board's board commands: new, info, check, normalise, convert,
-# usage errors and unreadable files. Run with -DTOOL=<program> -DWORK=<scratch folder>.
+# transform, usage errors and unreadable files. Run with -DTOOL=<program> -DWORK=<scratch folder>.
 get_filename_component(DATA ${CMAKE_CURRENT_LIST_DIR}/data ABSOLUTE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -51,6 +51,44 @@ expect_in("${out}" "neither the old (15736) nor the current (16296) size")
 file(SIZE ${WORK}/Odd.BRD size)
 if(NOT size EQUAL 18)
   message(FATAL_ERROR "a file of neither size was touched")
+endif()
+
+# transform: a quarter turn clockwise takes cell (x, y) of a 7 x 5 board to (6 - y, x), links
+# with their tiles; mirrored twice a board is itself again.
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/BoardRecords.cmake)
+board(turn "#######" "#AB...#" "#.....#" "#....C#" "#######")
+poke(turn 750 2 2 3 2)
+write_record("${turn}" ${WORK}/Turn.BRD)
+run(0 out transform ${WORK}/Turn.BRD --rotate-cw --out ${WORK}/Turned.BRD)
+run(0 out info ${WORK}/Turned.BRD --json)
+expect_in("${out}" "\"width\":5,\"height\":7,")
+set(tiles)
+foreach(cell "4;2" "4;3" "2;6")
+  tile_at(t ${WORK}/Turned.BRD ${cell})
+  list(APPEND tiles ${t})
+endforeach()
+expect_eq("${tiles}" "1;2;3")
+file(READ ${WORK}/Turned.BRD link HEX OFFSET 750 LIMIT 4)
+expect_eq("${link}" "04020403")
+run(0 out transform ${WORK}/Turn.BRD --mirror-tb --out ${WORK}/Once.BRD)
+run(0 out transform ${WORK}/Once.BRD --mirror-tb --out ${WORK}/Twice.BRD)
+file(SHA256 ${WORK}/Turn.BRD h0)
+file(SHA256 ${WORK}/Once.BRD h1)
+file(SHA256 ${WORK}/Twice.BRD h2)
+if(NOT h0 STREQUAL h2 OR h0 STREQUAL h1)
+  message(FATAL_ERROR "a board mirrored twice is not itself again, or once is unchanged")
+endif()
+# A board too wide to stand on its side is refused and nothing is written; exactly one transform.
+board(wide "####################" "#..................#" "#..................#" "#..................#" "####################")
+write_record("${wide}" ${WORK}/Wide.BRD)
+run(1 out transform ${WORK}/Wide.BRD --rotate-ccw --out ${WORK}/NotWritten.BRD)
+expect_in("${out}" "The board cannot be rotated: it is 20 cells wide, and a board is at most 15 cells high.")
+run(2 out transform ${WORK}/Turn.BRD --out ${WORK}/NotWritten.BRD)
+run(2 out transform ${WORK}/Turn.BRD --mirror-lr --rotate-cw --out ${WORK}/NotWritten.BRD)
+run(2 out transform ${WORK}/Turn.BRD --mirror-lr --mirror-lr --out ${WORK}/NotWritten.BRD)
+run(2 out transform ${WORK}/Turn.BRD --mirror-lr)
+if(EXISTS ${WORK}/NotWritten.BRD)
+  message(FATAL_ERROR "a refused transform wrote its output")
 endif()
 
 # A hostile record is read, checked and normalised without harm.

@@ -16,6 +16,9 @@ constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
   check BOARD.BRD [--json]            list what is wrong with a board (exit 1 if anything)
   normalise BOARD.BRD --out OUT.BRD   restore the board's invariants and write it
   convert FILE.BRD [--out OUT.BRD]    convert an old-format (15736-byte) board file
+  transform BOARD.BRD (--mirror-lr | --mirror-tb | --rotate-cw | --rotate-ccw) --out OUT.BRD
+                                      mirror the whole board left-right or top-bottom, or turn
+                                      it a quarter clockwise or anticlockwise, and write it
   move BOARD.BRD [--out OUT.BRD] [--json] [X,Y,D ...]
                                       play moves with the game's sliding rules
   scramble BOARD.BRD --seed N --out OUT.BRD [--json]
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
         if (command == "check") return RunCheck(args);
         if (command == "normalise" || command == "normalize") return RunNormalise(args);
         if (command == "convert") return RunConvert(args);
+        if (command == "transform") return RunTransform(args);
         if (command == "move") return RunMove(args);
         if (command == "scramble") return RunScramble(args);
         if (command == "render") return RunRender(args);

@@ -48,6 +48,7 @@ int RunNew(const Args& args);
 int RunInfo(const Args& args);
 int RunNormalise(const Args& args);
 int RunConvert(const Args& args);
+int RunTransform(const Args& args);
 int RunCheck(const Args& args);
 int RunMove(const Args& args);
 int RunScramble(const Args& args);
