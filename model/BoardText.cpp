@@ -69,8 +69,8 @@ bool BendsIntoJumpMouth(const TBoardRecord& b, const TTurn& t) {
 bool NonPrinting(uint8_t c) {
     // Controls, the five bytes Windows-1252 leaves unassigned, the no-break space and the soft
     // hyphen: none of them can be told apart on the screen.
-    return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D || c == 0xA0 ||
-           c == 0xAD;
+    return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D ||
+           c == 0xA0 || c == 0xAD;
 }
 
 void AppendQuoted(std::string& out, std::string_view bytes) {
@@ -262,14 +262,16 @@ class TScanner {
                     Fail(at, "a backslash in quoted text must be followed by \\, \" or x and two hex digits");
                 }
             } else if (c < 0x80) {
-                if (c < 0x20 || c == 0x7F) Fail(at, "a control character; write it as \\x and two hex digits");
+                if (c < 0x20 || c == 0x7F)
+                    Fail(at, "a control character; write it as \\x and two hex digits");
                 out += char(c);
                 ++p_;
             } else {
                 const size_t n = Utf8Length(at);
                 if (n == 0) Fail(at, "the text is not UTF-8");
                 const std::string_view ch = s_.substr(at, n);
-                if (!Cp1252Holds(CodePoint(ch))) Fail(at, "Windows-1252 has no character \"" + std::string(ch) + "\"");
+                if (!Cp1252Holds(CodePoint(ch)))
+                    Fail(at, "Windows-1252 has no character \"" + std::string(ch) + "\"");
                 out += Utf8ToCp1252(ch);
                 p_ += n;
             }
@@ -295,7 +297,10 @@ class TScanner {
     // Bytes of the well-formed UTF-8 character of two or more bytes at `at`, 0 when there is none.
     size_t Utf8Length(size_t at) const {
         const uint8_t c = uint8_t(s_[at]);
-        const size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        const size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
         if (n == 0 || at + n > s_.size()) return 0;
         for (size_t k = 1; k < n; ++k)
             if ((uint8_t(s_[at + k]) & 0xC0) != 0x80) return 0;
@@ -323,7 +328,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     size_t begin = 0;
     for (;;) {
         const size_t end = text.find('\n', begin);
-        std::string_view line = text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+        std::string_view line =
+            text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);
         if (end == std::string_view::npos) break;
@@ -403,11 +409,11 @@ class TReader {
         const int minW = board_ ? kMinWidth : 1, maxW = board_ ? kMaxWidth : kMaxAreaWidth;
         const int minH = board_ ? kMinHeight : 1, maxH = board_ ? kMaxHeight : kMaxAreaHeight;
         if (w_ < minW || w_ > maxW)
-            sc.Fail(wAt, std::string("a ") + Noun() + " is " + std::to_string(minW) + " to " + std::to_string(maxW) +
-                             " cells wide");
+            sc.Fail(wAt, std::string(board_ ? "a board" : "an area") + " is " + std::to_string(minW) +
+                             " to " + std::to_string(maxW) + " cells wide");
         if (h_ < minH || h_ > maxH)
-            sc.Fail(hAt, std::string("a ") + Noun() + " is " + std::to_string(minH) + " to " + std::to_string(maxH) +
-                             " cells high");
+            sc.Fail(hAt, std::string(board_ ? "a board" : "an area") + " is " + std::to_string(minH) +
+                             " to " + std::to_string(maxH) + " cells high");
     }
 
     void ReadPicture() {
@@ -416,11 +422,11 @@ class TReader {
         const std::string wide = std::to_string(w_) + " cells of two characters";
         for (int y = 1; y <= h_; ++y) {
             const size_t index = size_t(y) + 1;
-            if (index >= lines_.size())
+            const std::string_view row = Line(index);
+            if (row.empty())
                 throw TFault{int(index) + 1, 1,
-                             "the picture ends after " + std::to_string(y - 1) + " rows; the size says " +
-                                 std::to_string(h_)};
-            const std::string_view row = lines_[index];
+                             "the picture has only " + std::to_string(y - 1) + " of its " +
+                                 std::to_string(h_) + " rows"};
             TScanner sc(row, int(index) + 1);
             for (int x = 1; x <= w_; ++x) {
                 const size_t at = size_t(2 * (x - 1));
@@ -443,7 +449,9 @@ class TReader {
                     tiles_[cell] = uint8_t(code);
                     continue;
                 }
-                sc.Fail(at, "unknown cell: a cell is ## (a block), \". \" (an open cell) or a tile code 01 to 50");
+                sc.Fail(
+                    at,
+                    "unknown cell: a cell is ## (a block), \". \" (an open cell) or a tile code 01 to 50");
             }
             if (row.size() > size_t(2 * w_)) sc.Fail(size_t(2 * w_), "the row is too long: a row is " + wide);
         }
@@ -459,8 +467,8 @@ class TReader {
             sc.Fail(at, "column " + std::to_string(cx) + " is off the " + Noun() + " (columns 1 to " +
                             std::to_string(w_) + ")");
         if (cy < 1 || cy > h_)
-            sc.Fail(yAt, "row " + std::to_string(cy) + " is off the " + Noun() + " (rows 1 to " + std::to_string(h_) +
-                             ")");
+            sc.Fail(yAt, "row " + std::to_string(cy) + " is off the " + Noun() + " (rows 1 to " +
+                             std::to_string(h_) + ")");
         x = int(cx);
         y = int(cy);
     }
@@ -525,7 +533,8 @@ class TReader {
         sc.End();
         if (!Block(x, y)) sc.Fail(at, "the turn " + Cell(x, y) + " is not on a block");
         if (board_ && !TurnShapeValid(*rec_, x, y, c))
-            sc.Fail(cornerAt, std::string("no turn fits the ") + kCornerWords[c] + " corner of " + Cell(x, y));
+            sc.Fail(cornerAt,
+                    std::string("no turn fits the ") + kCornerWords[c] + " corner of " + Cell(x, y));
         turns_.push_back({uint8_t(x), uint8_t(y), uint8_t(c)});
         turnLines_.push_back(line);
     }
@@ -539,8 +548,8 @@ class TReader {
             sc.Fail(rowAt, "text row " + std::to_string(row) + " is off the " + Noun() + " (rows 1 to " +
                                std::to_string(TextRows()) + ")");
         if (column < 1 || column > TextColumns())
-            sc.Fail(columnAt, "text column " + std::to_string(column) + " is off the " + Noun() + " (columns 1 to " +
-                                  std::to_string(TextColumns()) + ")");
+            sc.Fail(columnAt, "text column " + std::to_string(column) + " is off the " + Noun() +
+                                  " (columns 1 to " + std::to_string(TextColumns()) + ")");
         const size_t open = sc.Here();
         std::vector<int> columns;
         const std::string chars = sc.Quoted(&columns);
@@ -555,11 +564,15 @@ class TReader {
                 fail("the text runs past text column " + std::to_string(TextColumns()));
             if (chars[k] == '\0') fail("character code 00 is not text");
             const int x = (c - 1) / kCellText + 1, y = (r - 1) / kCellText + 1;
+            if (!Inside(x, y))
+                fail("text row " + std::to_string(r) + ", column " + std::to_string(c) + " is off the " +
+                     Noun() + "'s cells");
             if (!Block(x, y))
-                fail("text row " + std::to_string(r) + ", column " + std::to_string(c) + " is over the open cell " +
-                     Cell(x, y) + "; text is painted on blocks");
+                fail("text row " + std::to_string(r) + ", column " + std::to_string(c) +
+                     " is over the open cell " + Cell(x, y) + "; text is painted on blocks");
             uint8_t& slot = text_[size_t((r - 1) * TextColumns() + c - 1)];
-            if (slot != 0) fail("text row " + std::to_string(r) + ", column " + std::to_string(c) + " was given before");
+            if (slot != 0)
+                fail("text row " + std::to_string(r) + ", column " + std::to_string(c) + " was given before");
             slot = uint8_t(chars[k]);
         }
     }
@@ -613,7 +626,8 @@ class TReader {
         const std::string_view kind = sc.Word();
         if (kind == "main") {
             const int t = TableIndex(sc, 2);
-            ReadRankEntry<TRankTable, int32_t>(sc, b.MainRanks[t - 1], rankSeen_, size_t(t - 1), INT32_MIN, INT32_MAX);
+            ReadRankEntry<TRankTable, int32_t>(sc, b.MainRanks[t - 1], rankSeen_, size_t(t - 1), INT32_MIN,
+                                               INT32_MAX);
         } else if (kind == "grid") {
             const int i = TableIndex(sc, 3), j = TableIndex(sc, 3), t = TableIndex(sc, 2);
             ReadRankEntry<TRankTable, int32_t>(sc, b.GridRanks[i - 1][j - 1][t - 1], rankSeen_,
@@ -638,7 +652,8 @@ class TReader {
         if (word == "jump") return ReadJump(sc);
         if (word == "turn") return ReadTurn(sc, line);
         if (word == "text") return ReadText(sc);
-        const bool boardOnly = word == "move" || word == "name" || word == "author" || word == "tile" || word == "rank";
+        const bool boardOnly =
+            word == "move" || word == "name" || word == "author" || word == "tile" || word == "rank";
         if (boardOnly && !board_) sc.Fail(first, "an area has no move step, names or rankings");
         TBoardRecord& b = *rec_;
         if (word == "move") {
@@ -659,9 +674,10 @@ class TReader {
             return ReadName(sc, b.RecommendedTileSet, "tile set", tileSetSeen_);
         }
         if (word == "rank") return ReadRank(sc);
-        sc.Fail(first, board_ ? "unknown line: expected link, jump, turn, text, move step, name, author, tile set "
-                                "or rank"
-                              : "unknown line: expected link, jump, turn or text");
+        sc.Fail(first,
+                board_ ? "unknown line: expected link, jump, turn, text, move step, name, author, tile set "
+                         "or rank"
+                       : "unknown line: expected link, jump, turn or text");
     }
 
     void Finish(TBoardRecord& b) {
@@ -670,11 +686,13 @@ class TReader {
         for (size_t i = 0; i < turns_.size(); ++i) {
             b.Turns[i] = turns_[i];
             if (BendsIntoJumpMouth(b, turns_[i]))
-                throw TFault{turnLines_[i], 1, "the turn " + Cell(turns_[i].X, turns_[i].Y) + " " +
-                                                   kCornerWords[turns_[i].Corner] + " bends into a jump mouth"};
+                throw TFault{turnLines_[i], 1,
+                             "the turn " + Cell(turns_[i].X, turns_[i].Y) + " " +
+                                 kCornerWords[turns_[i].Corner] + " bends into a jump mouth"};
         }
         for (int r = 1; r <= kTextRows; ++r)
-            for (int c = 1; c <= kTextColumns; ++c) SetText(b, c, r, text_[size_t((r - 1) * kTextColumns + c - 1)]);
+            for (int c = 1; c <= kTextColumns; ++c)
+                SetText(b, c, r, text_[size_t((r - 1) * kTextColumns + c - 1)]);
     }
 
     std::vector<std::string_view> lines_;
@@ -759,7 +777,8 @@ std::string BoardToText(const TBoardRecord& board) {
     for (int t = 0; t < 2; ++t) AppendRanks(out, "main", {t + 1}, b.MainRanks[t], 65000);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            for (int t = 0; t < 2; ++t) AppendRanks(out, "grid", {i + 1, j + 1, t + 1}, b.GridRanks[i][j][t], 0);
+            for (int t = 0; t < 2; ++t)
+                AppendRanks(out, "grid", {i + 1, j + 1, t + 1}, b.GridRanks[i][j][t], 0);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) AppendRanks(out, "extra", {i + 1, j + 1}, b.ExtraRanks[i][j], 0);
     return out;
@@ -767,7 +786,9 @@ std::string BoardToText(const TBoardRecord& board) {
 
 std::string AreaToText(const TAreaContent& a) {
     const int w = std::max(a.Width, 0), h = std::max(a.Height, 0);
-    const auto at = [&](const std::vector<uint8_t>& v, size_t i) -> uint8_t { return i < v.size() ? v[i] : 0; };
+    const auto at = [&](const std::vector<uint8_t>& v, size_t i) -> uint8_t {
+        return i < v.size() ? v[i] : 0;
+    };
     std::string out(kAreaHeader);
     out += "\nsize " + std::to_string(w) + " x " + std::to_string(h) + "\n";
     AppendPicture(out, w, h, [&](int x, int y, int& tile) {

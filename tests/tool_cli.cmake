@@ -1,5 +1,5 @@
 # End-to-end checks of quindelo-board's board commands: new, info, check, normalise, convert,
-# transform, usage errors and unreadable files. Run with -DTOOL=<program> -DWORK=<scratch folder>.
+# transform, text, from-text, usage errors and unreadable files. Run with -DTOOL=<program> -DWORK=<scratch folder>.
 get_filename_component(DATA ${CMAKE_CURRENT_LIST_DIR}/data ABSOLUTE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -95,6 +95,46 @@ endif()
 run(1 out check ${DATA}/hostile.BRD)
 run(0 out normalise ${DATA}/hostile.BRD --out ${WORK}/Hostile.BRD)
 run(0 out info ${WORK}/Hostile.BRD --json)
+
+# Boards as text: a board comes back from its text byte for byte, from a file or standard input.
+function(text_round_trip board name)
+  execute_process(COMMAND ${TOOL} text ${board} OUTPUT_FILE ${WORK}/${name}.txt RESULT_VARIABLE rc
+    ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "0" OR NOT err STREQUAL "")
+    message(FATAL_ERROR "text ${board}: exit ${rc}\n${err}")
+  endif()
+  run(0 out from-text ${WORK}/${name}.txt --out ${WORK}/${name}-back.BRD)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${board} ${WORK}/${name}-back.BRD RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${board} did not come back from its text byte for byte")
+  endif()
+endfunction()
+text_round_trip(${WORK}/New.BRD New)
+list(GET TOOL -1 program)
+get_filename_component(bin ${program} DIRECTORY)
+file(GLOB samples "${bin}/../share/quindelo/appfolder/Boards/*.BRD")
+if(samples)
+  list(GET samples 0 sample)
+  text_round_trip("${sample}" Sample)
+else()
+  message(STATUS "no sample boards beside ${program}: their round trip skipped")
+endif()
+execute_process(COMMAND ${TOOL} from-text - --out ${WORK}/Piped.BRD INPUT_FILE ${WORK}/New.txt RESULT_VARIABLE rc)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/New.BRD ${WORK}/Piped.BRD RESULT_VARIABLE differ)
+if(NOT rc STREQUAL "0" OR differ)
+  message(FATAL_ERROR "from-text - did not read the board from standard input (exit ${rc})")
+endif()
+# A board the text cannot hold as it is: the text shows it normalised, and says so.
+run(0 out text ${DATA}/faulty.BRD)
+expect_in("${out}" "is not normalised")
+# Bad text: the file, line and column on standard error, exit 1, nothing written.
+file(WRITE ${WORK}/bad.txt "Quindelo board text 1\nsize 4 x 5\n")
+run(1 out from-text ${WORK}/bad.txt --out ${WORK}/Bad.BRD)
+expect_in("${out}" "bad.txt: line 2, column 6: a board is 5 to 20 cells wide")
+if(EXISTS ${WORK}/Bad.BRD)
+  message(FATAL_ERROR "from-text wrote a board from bad text")
+endif()
+run(2 out from-text ${WORK}/New.txt)
 
 # Unreadable files: one line naming the file, exit 1.
 run(1 out info ${WORK}/Odd.BRD)

@@ -53,6 +53,8 @@ foreach(path ${boards})
   same("${stem}-analyse-json" analyse ${b} --max-positions 3000 --json)
   same("${stem}-solve" solve ${b} --seed 11 --max-positions 3000)
   same("${stem}-solve-json" solve ${b} --from "Out/${stem} moved.BRD" --max-positions 3000 --json)
+  same("${stem}-text" text ${b})
+  same("${stem}-from-text" from-text "Streams/${stem}-text.out" --out "Out/${stem} from text.BRD")
 endforeach()
 # Failures name the file and say why in the same words.
 same(missing info Boards/Missing.BRD)

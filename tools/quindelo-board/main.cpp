@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// quindelo-board: inspect, check, convert, play and draw board files without the editor.
+// quindelo-board: inspect, check, convert, play and draw board files, and write them as text, without
+// the editor.
 #include "tool.h"
 
 #include <csignal>
@@ -30,6 +31,8 @@ constexpr const char* kUsage = R"(Usage: quindelo-board COMMAND ...
                                       a way from the scrambled board back to its pattern
   render BOARD.BRD --out OUT.png [--app-folder DIR] [--graphics NAME] [--tiles NAME] [--test-mode]
                                       draw the board as a PNG picture
+  text BOARD.BRD                      print the board as text
+  from-text FILE.txt --out OUT.BRD    write the board a text describes (- reads standard input)
   --help                              print this text
   --version                           print the program's version
 
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
         if (command == "render") return RunRender(args);
         if (command == "analyse" || command == "analyze") return RunAnalyse(args);
         if (command == "solve") return RunSolve(args);
+        if (command == "text") return RunText(args);
+        if (command == "from-text") return RunFromText(args);
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& e) {
         std::cerr << "quindelo-board: " << e.what() << "\n\n" << kUsage;

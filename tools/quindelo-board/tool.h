@@ -55,6 +55,8 @@ int RunScramble(const Args& args);
 int RunRender(const Args& args);
 int RunAnalyse(const Args& args);
 int RunSolve(const Args& args);
+int RunText(const Args& args);
+int RunFromText(const Args& args);
 
 // Whether some single move changes the board's pattern (nullopt where the engine is absent).
 std::optional<bool> CanScrambleBoard(const TBoardRecord& b);
