@@ -69,10 +69,10 @@ TEST(AreaPen, SelectingThenMovingIsOneUndoStepAndTheSelectionFollows) {
 
     // Far to the right and down: it stops at the ring.
     e.main->ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 48 + 24, 48 + 24);
-    e.main->ImageMainMouseMove(Qt::LeftButton, Qt::NoModifier, 48 * 9 + 24, 48 * 2 + 24);
+    e.main->ImageMainMouseMove(Qt::LeftButton, Qt::NoModifier, 48 * 9 + 24, 48 * 3 + 24);
     EXPECT_EQ(e.Bytes(), before) << "the move is only a preview until the release";
     EXPECT_EQ(e.main->ImageMain()->Frame(), QRect(48 * 5, 48 * 3, 96, 96));
-    e.main->ImageMainMouseUp(Qt::LeftButton, Qt::NoModifier, 48 * 9 + 24, 48 * 2 + 24);
+    e.main->ImageMainMouseUp(Qt::LeftButton, Qt::NoModifier, 48 * 9 + 24, 48 * 3 + 24);
     EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #......# #......# #....AB# #....CD# ########");
     EXPECT_EQ(e.Undo(), "&Undo Area Move");
     EXPECT_EQ(e.main->AreaPen().Selection(), (TArea{6, 4, 2, 2}));
@@ -187,7 +187,7 @@ TEST(AreaCommands, MirrorOfTheWholeBoardIsOneStepThatUndoes) {
 
 TEST(AreaCommands, ARefusedRotationSaysWhyAndChangesNothing) {
     Editor e("####################"
-             " #AB...............#"
+             " #AB................#"
              " #..................#"
              " ####################");
     const std::string before = e.Bytes();
