@@ -188,6 +188,8 @@ void TAreaPen::StartPaste(const TAreaContent& content) {
 void TAreaPen::ShowStamp(int x, int y) {
     ClampAreaPosition(Board(), stamp_.Width, stamp_.Height, x, y);
     host_.ShowFloating(stampPicture_, x, y);
+    // The frame shows the stamp's extent where its cells are hard to see.
+    host_.ShowAreaFrame({x, y, stamp_.Width, stamp_.Height});
 }
 
 void TAreaPen::PlaceStamp(int x, int y) {
@@ -206,6 +208,7 @@ void TAreaPen::DropStamp() {
     stamp_ = {};
     stampPicture_ = {};
     host_.ShowFloating({}, 0, 0);
+    host_.ShowAreaFrame(selection_);
 }
 
 void TAreaPen::Transform(TTransform t, const char* label) {
