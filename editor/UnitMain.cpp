@@ -344,6 +344,11 @@ void TFormMain::MenuDisplaceClick() {
 }
 
 void TFormMain::MenuTextClick() {
+    // The text pen takes over from the area pen, whose selection goes; its hint comes back after.
+    if (state_.CurrentPen == PenArea) {
+        areaPen_.Cancel();
+        SetStatusText(2, areaPen_.Hint());
+    }
     state_.SavedStatusText = StatusText(2).toStdString();
     state_.SavedPen = state_.CurrentPen;
     SetStatusText(2, hints::TextDialog);

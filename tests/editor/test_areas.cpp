@@ -109,6 +109,9 @@ TEST(AreaPen, CopyThenPasteOnANewBoardFloatsUntilEscAndEachClickIsOneStep) {
     EXPECT_TRUE(data->hasText());
 
     e.main->MenuNewClick(); // unmodified: no question
+    EXPECT_TRUE(e.main->AreaPen().Selection().Empty()) << "another board drops the selection";
+    EXPECT_TRUE(e.main->ImageMain()->Frame().isEmpty());
+    EXPECT_EQ(e.Hint(), "Drag over the board to select an Area");
     e.Board() = *test::OpenBoard(8, 6);
     e.main->DrawBoard(true);
     e.Hover(5, 4);
