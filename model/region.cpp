@@ -318,7 +318,8 @@ std::string MoveArea(TBoardRecord& b, TArea& area, int dx, int dy) {
 
 TAreaContent TransformContent(const TAreaContent& c, TTransform t) {
     TAreaContent r;
-    if (c.Empty()) return r;
+    // No board holds more; content from elsewhere claiming more is nothing to turn.
+    if (c.Empty() || c.Width > kMaxWidth || c.Height > kMaxWidth) return r;
     r.Width = IsRotation(t) ? c.Height : c.Width;
     r.Height = IsRotation(t) ? c.Width : c.Height;
     r.Cells.resize(size_t(r.Width * r.Height));

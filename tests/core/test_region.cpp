@@ -84,20 +84,17 @@ int Count(const TBoardRecord& b, char kind) {
     return kind == 'l' ? LinkCount(b) : kind == 'j' ? JumpCount(b) : TurnCount(b);
 }
 
+// clang-format off
 const EdgeCase kEdgeCases[] = {
-    {"link inside", 'l', {2, 2, 3, 2}, true, {8, 6, 9, 6}, false},
-    {"link cut by the edge", 'l', {6, 2, 7, 2}, false, {}, false},
-    {"jump pair inside", 'j', {5, 3, DirUp, 5, 4, DirDown}, true, {11, 7, DirUp, 11, 8, DirDown}, false},
-    {"jump pair with one end outside", 'j', {5, 3, DirLeft, 11, 4, DirUp}, false, {}, false},
-    {"jump pair with an end on the ring", 'j', {6, 3, DirRight, 1, 5, DirRight}, false, {}, false},
-    {"jump pair outside",
-     'j',
-     {11, 4, DirDown, 1, 5, DirRight},
-     false,
-     {11, 4, DirDown, 1, 5, DirRight},
-     true},
-    {"turn inside", 't', {5, 3, CornerBottomRight}, true, {11, 7, CornerBottomRight}, false},
+    {"link inside",                       'l', {2, 2, 3, 2},                      true,  {8, 6, 9, 6},                      false},
+    {"link cut by the edge",              'l', {6, 2, 7, 2},                      false, {},                                false},
+    {"jump pair inside",                  'j', {5, 3, DirUp, 5, 4, DirDown},      true,  {11, 7, DirUp, 11, 8, DirDown},    false},
+    {"jump pair with one end outside",    'j', {5, 3, DirLeft, 11, 4, DirUp},     false, {},                                false},
+    {"jump pair with an end on the ring", 'j', {6, 3, DirRight, 1, 5, DirRight},  false, {},                                false},
+    {"jump pair outside",                 'j', {11, 4, DirDown, 1, 5, DirRight},  false, {11, 4, DirDown, 1, 5, DirRight},  true},
+    {"turn inside",                       't', {5, 3, CornerBottomRight},         true,  {11, 7, CornerBottomRight},        false},
 };
+// clang-format on
 
 TEST(AreaEdges, ElementsGoWithTheAreaOnlyWhenWhollyInside) {
     for (const EdgeCase& c : kEdgeCases) {
@@ -286,6 +283,10 @@ TEST(Areas, HostileRecordsAndContent) {
         EXPECT_EQ(turned.Turns.size(), 1u);
     }
     EXPECT_EQ(PasteArea(*b, odd, 3, 3), "");
+    TAreaContent huge;
+    huge.Width = 1 << 20, huge.Height = 1 << 20;
+    EXPECT_TRUE(TransformContent(huge, TTransform::RotateClockwise).Empty());
+    EXPECT_NE(PasteArea(*b, huge, 2, 2), "");
     EXPECT_EQ(PatternPicture(*b),
               "############ #..........# #.#.#......# #..........# #..........# #..........# "
               "#..........# #..........# #..........# ############");
