@@ -338,7 +338,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-// Reads a board or an area. The picture fills `cells` and `tiles` first; every element line is
+// Reads a board or an area. The picture gives the cells and tiles first; every element line is
 // then checked against them as it comes.
 class TReader {
   public:
@@ -436,7 +436,7 @@ class TReader {
                 if (at + 1 < row.size()) b = row[at + 1];
                 else if (!(x == w_ && a == '.')) sc.Fail(at + 1, "the row ends early: a row is " + wide);
                 const bool ring = board_ && (x == 1 || y == 1 || x == w_ || y == h_);
-                size_t cell = size_t((y - 1) * w_ + x - 1);
+                const size_t cell = size_t((y - 1) * w_ + x - 1);
                 if (a == '#' && b == '#') {
                     cells_[cell] = 1;
                     continue;
