@@ -19,7 +19,8 @@ QImage AreaPicture(const TGraphicsPool& pool, const TAreaContent& content) {
     board->Width = kMaxWidth;
     board->Height = kMaxHeight;
     for (int x = 2; x < kMaxWidth; ++x)
-        for (int y = 2; y < kMaxHeight; ++y) board->Cells.Set(x, y, 0);
+        for (int y = 2; y < kMaxHeight; ++y)
+            board->Cells.Set(x, y, 0);
     NormaliseBoard(*board);
     if (!PasteArea(*board, content, 2, 2).empty()) return {};
     TBoardRenderer renderer;
@@ -87,8 +88,10 @@ void TAreaPen::Move(Qt::MouseButtons buttons, int px, int py) {
     // The content where a release would put it, drawn from a copy; the board itself stays.
     const auto preview = std::make_unique<TBoardRecord>(Board());
     TArea moved = selection_;
-    if (MoveArea(*preview, moved, dx, dy).empty()) host_.DrawPreview(*preview);
-    else host_.DrawBoard(true);
+    if (MoveArea(*preview, moved, dx, dy).empty())
+        host_.DrawPreview(*preview);
+    else
+        host_.DrawBoard(true);
     host_.ShowAreaFrame({nx, ny, selection_.W, selection_.H});
 }
 
@@ -114,8 +117,10 @@ void TAreaPen::Release(Qt::MouseButton button, int, int) {
 
 bool TAreaPen::Key(int key) {
     if (key != Qt::Key_Escape || !Busy()) return false;
-    if (Floating()) DropStamp();
-    else Cancel();
+    if (Floating())
+        DropStamp();
+    else
+        Cancel();
     host_.SetStatusText(2, Hint());
     return true;
 }
@@ -136,7 +141,9 @@ const char* TAreaPen::Hint() const {
 }
 
 void TAreaPen::Select(const TArea& area) {
-    selection_ = area.Empty() ? TArea{} : AreaBetween(Board(), area.X, area.Y, area.X + area.W - 1, area.Y + area.H - 1);
+    selection_ = area.Empty()
+                     ? TArea{}
+                     : AreaBetween(Board(), area.X, area.Y, area.X + area.W - 1, area.Y + area.H - 1);
     ShowSelection();
 }
 

@@ -62,9 +62,9 @@ class TAreaPen : public TPen {
 
     TArea selection_;
     TDrag drag_ = TDrag::None;
-    bool selecting_ = false;    // the drag left its first cell: it spans an area now
-    int anchorX_ = 0, anchorY_ = 0; // the cell the drag began in
-    int dx_ = 0, dy_ = 0;       // a move's offset so far, clamped at the ring
+    bool selecting_ = false;          // the drag left its first cell: it spans an area now
+    int anchorX_ = 0, anchorY_ = 0;   // the cell the drag began in
+    int dx_ = 0, dy_ = 0;             // a move's offset so far, clamped at the ring
     int pointerX_ = 2, pointerY_ = 2; // the last cell under the pointer
     TAreaContent stamp_;
     QImage stampPicture_;

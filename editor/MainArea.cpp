@@ -65,7 +65,8 @@ void TFormMain::MenuPasteBoardTextClick() {
         return;
     }
     if (!read->IsBoard) {
-        prompts_->Message("The clipboard holds a board area, not a whole board: Edit \u203A Paste places it.");
+        prompts_->Message(
+            "The clipboard holds a board area, not a whole board: Edit \u203A Paste places it.");
         return;
     }
     ReplaceWithNewBoard(read->Board);

@@ -121,13 +121,15 @@ void TFormMain::BuildMenus() {
     insert->addSeparator();
     AddCommand(insert, "MenuText", "T&ext ..", QKeySequence("Ctrl+T"), &TFormMain::MenuTextClick);
     menuEdit_->addSeparator();
-    AddCommand(menuEdit_, "MenuSelectArea", "Select &Area", QKeySequence("Ctrl+R"), &TFormMain::MenuSelectAreaClick);
+    AddCommand(menuEdit_, "MenuSelectArea", "Select &Area", QKeySequence("Ctrl+R"),
+               &TFormMain::MenuSelectAreaClick);
     AddCommand(menuEdit_, "MenuCopy", "&Copy", QKeySequence("Ctrl+C"), &TFormMain::MenuCopyClick);
     AddCommand(menuEdit_, "MenuCut", "Cu&t", QKeySequence("Ctrl+X"), &TFormMain::MenuCutClick);
     AddCommand(menuEdit_, "MenuPaste", "&Paste", QKeySequence("Ctrl+V"), &TFormMain::MenuPasteClick);
     AddCommand(menuEdit_, "MenuDelete", "&Delete", QKeySequence("Del"), &TFormMain::MenuDeleteClick);
     AddCommand(menuEdit_, "MenuCopyBoardText", "Copy Board as Te&xt", {}, &TFormMain::MenuCopyBoardTextClick);
-    AddCommand(menuEdit_, "MenuPasteBoardText", "Paste Board &from Text", {}, &TFormMain::MenuPasteBoardTextClick);
+    AddCommand(menuEdit_, "MenuPasteBoardText", "Paste Board &from Text", {},
+               &TFormMain::MenuPasteBoardTextClick);
 
     menuTools_ = bar->addMenu("&Tools");
     AddCommand(menuTools_, "MenuDisplace", "&Displace ..", QKeySequence("F7"), &TFormMain::MenuDisplaceClick);
@@ -136,9 +138,12 @@ void TFormMain::BuildMenus() {
     AddCommand(menuTools_, "MenuTest", "&Test ..", QKeySequence("F10"), &TFormMain::MenuTestClick);
     AddCommand(menuTools_, "MenuAnalyse", "Analyse ..", QKeySequence("F9"), &TFormMain::MenuAnalyseClick);
     menuTools_->addSeparator();
-    AddCommand(menuTools_, "MenuMirrorLeftRight", "&Mirror Left-Right", {}, &TFormMain::MenuMirrorLeftRightClick);
-    AddCommand(menuTools_, "MenuMirrorTopBottom", "Mirror T&op-Bottom", {}, &TFormMain::MenuMirrorTopBottomClick);
-    AddCommand(menuTools_, "MenuRotateClockwise", "&Rotate Clockwise", {}, &TFormMain::MenuRotateClockwiseClick);
+    AddCommand(menuTools_, "MenuMirrorLeftRight", "&Mirror Left-Right", {},
+               &TFormMain::MenuMirrorLeftRightClick);
+    AddCommand(menuTools_, "MenuMirrorTopBottom", "Mirror T&op-Bottom", {},
+               &TFormMain::MenuMirrorTopBottomClick);
+    AddCommand(menuTools_, "MenuRotateClockwise", "&Rotate Clockwise", {},
+               &TFormMain::MenuRotateClockwiseClick);
     AddCommand(menuTools_, "MenuRotateAnticlockwise", "Rotate &Anticlockwise", {},
                &TFormMain::MenuRotateAnticlockwiseClick);
 

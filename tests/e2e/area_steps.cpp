@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
             } else if (step.rfind("paste=", 0) == 0) {
                 const size_t comma = step.find(',');
                 const std::string file = step.substr(6, comma - 6);
-                if (comma == std::string::npos ||
-                    std::sscanf(step.c_str() + comma, ",%d,%d,%d,%d,%d,%d", &a.X, &a.Y, &a.W, &a.H, &dx, &dy) != 6)
+                if (comma == std::string::npos || std::sscanf(step.c_str() + comma, ",%d,%d,%d,%d,%d,%d",
+                                                              &a.X, &a.Y, &a.W, &a.H, &dx, &dy) != 6)
                     throw std::runtime_error("bad step " + step);
                 auto other = std::make_unique<TBoardRecord>();
                 ReadBoardFile(file, *other);

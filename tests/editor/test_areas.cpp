@@ -36,7 +36,9 @@ struct Editor : test::TEditorWindow {
         main->ImageMainMouseMove(Qt::LeftButton, Qt::NoModifier, 48 * (x2 - 1) + 24, 48 * (y2 - 1) + 24);
         main->ImageMainMouseUp(Qt::LeftButton, Qt::NoModifier, 48 * (x2 - 1) + 24, 48 * (y2 - 1) + 24);
     }
-    void Hover(int x, int y) { main->ImageMainMouseMove(Qt::NoButton, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24); }
+    void Hover(int x, int y) {
+        main->ImageMainMouseMove(Qt::NoButton, Qt::NoModifier, 48 * (x - 1) + 24, 48 * (y - 1) + 24);
+    }
     void Click(int x, int y) { Drag(x, y, x, y); }
     QString Undo() { return main->Menu("MenuUndo")->text(); }
     QString Hint() { return main->StatusText(2); }
@@ -73,7 +75,8 @@ TEST(AreaPen, SelectingThenMovingIsOneUndoStepAndTheSelectionFollows) {
     EXPECT_EQ(e.Bytes(), before) << "the move is only a preview until the release";
     EXPECT_EQ(e.main->ImageMain()->Frame(), QRect(48 * 5, 48 * 3, 96, 96));
     e.main->ImageMainMouseUp(Qt::LeftButton, Qt::NoModifier, 48 * 9 + 24, 48 * 3 + 24);
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #......# #......# #....AB# #....CD# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #......# #......# #....AB# #....CD# ########");
     EXPECT_EQ(e.Undo(), "&Undo Area Move");
     EXPECT_EQ(e.main->AreaPen().Selection(), (TArea{6, 4, 2, 2}));
     e.main->MenuUndoClick();
@@ -123,16 +126,19 @@ TEST(AreaPen, CopyThenPasteOnANewBoardFloatsUntilEscAndEachClickIsOneStep) {
     e.Hover(8, 6);
     EXPECT_EQ(e.main->ImageMain()->FloatingAt(), QPoint(48 * 5, 48 * 3));
     e.Click(8, 6);
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #......# #......# #....AB# #....CD# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #......# #......# #....AB# #....CD# ########");
     EXPECT_EQ(e.Undo(), "&Undo Area Paste");
     e.Click(2, 2);
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #AB....# #CD....# #....AB# #....CD# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #AB....# #CD....# #....AB# #....CD# ########");
     EXPECT_TRUE(e.main->AreaPen().Floating());
     e.main->FormKeyPress(Qt::Key_Escape);
     EXPECT_FALSE(e.main->AreaPen().Floating());
     EXPECT_TRUE(e.main->ImageMain()->Floating().isNull());
     e.main->MenuUndoClick();
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #......# #......# #....AB# #....CD# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #......# #......# #....AB# #....CD# ########");
 }
 
 TEST(AreaPen, CutAndDeleteAreOneStepEachAndWithoutASelectionDoNothing) {
@@ -145,11 +151,13 @@ TEST(AreaPen, CutAndDeleteAreOneStepEachAndWithoutASelectionDoNothing) {
     EXPECT_FALSE(e.main->Menu("MenuUndo")->isEnabled());
     e.main->AreaPen().Select({2, 2, 1, 2});
     e.main->Menu("MenuDelete")->trigger();
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #.B....# #.D....# #......# #......# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #.B....# #.D....# #......# #......# ########");
     EXPECT_EQ(e.Undo(), "&Undo Area Delete");
     e.main->AreaPen().Select({3, 2, 1, 2});
     e.main->Menu("MenuCut")->trigger();
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #......# #......# #......# #......# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #......# #......# #......# #......# ########");
     EXPECT_EQ(e.Undo(), "&Undo Area Cut");
     TAreaContent cut;
     ASSERT_TRUE(AreaFromClipboard(cut));
@@ -184,7 +192,8 @@ TEST(AreaCommands, MirrorOfTheWholeBoardIsOneStepThatUndoes) {
     e.main->MenuSelectAreaClick();
     e.main->AreaPen().Select({2, 2, 2, 2});
     e.main->MenuMirrorLeftRightClick();
-    EXPECT_EQ(PatternPicture(e.state->Document.Board()), "######## #BA....# #DC....# #......# #......# ########");
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #BA....# #DC....# #......# #......# ########");
     EXPECT_EQ(e.main->AreaPen().Selection(), (TArea{2, 2, 2, 2}));
 }
 
@@ -196,8 +205,9 @@ TEST(AreaCommands, ARefusedRotationSaysWhyAndChangesNothing) {
     const std::string before = e.Bytes();
     e.main->MenuRotateClockwiseClick();
     ASSERT_EQ(e.prompts.Log.size(), 1u);
-    EXPECT_EQ(e.prompts.Log[0], "Warn: The board cannot be rotated: it is 20 cells wide, and a board is at most "
-                                "15 cells high.");
+    EXPECT_EQ(e.prompts.Log[0],
+              "Warn: The board cannot be rotated: it is 20 cells wide, and a board is at most "
+              "15 cells high.");
     EXPECT_EQ(e.Bytes(), before);
     EXPECT_FALSE(e.main->Menu("MenuUndo")->isEnabled());
     EXPECT_FALSE(e.state->Document.Modified());
@@ -208,8 +218,9 @@ TEST(AreaCommands, ARefusedRotationSaysWhyAndChangesNothing) {
     e.main->AreaPen().Select({2, 2, 4, 2});
     e.main->MenuRotateAnticlockwiseClick();
     ASSERT_EQ(e.prompts.Log.size(), 1u);
-    EXPECT_EQ(e.prompts.Log[0], "Warn: The rotated area would be 2 x 4 cells and would cross the board's ring; "
-                                "move it away from the edge first.");
+    EXPECT_EQ(e.prompts.Log[0],
+              "Warn: The rotated area would be 2 x 4 cells and would cross the board's ring; "
+              "move it away from the edge first.");
     EXPECT_EQ(e.Bytes(), before);
     EXPECT_EQ(e.main->AreaPen().Selection(), (TArea{2, 2, 4, 2}));
 }
@@ -284,24 +295,30 @@ TEST(AreaClipboard, ContentRoundTripsThroughOurTypeAndPlainText) {
 TEST(AreaCommands, NewItemsFollowTheOldOnesAndNoShortcutIsTakenTwice) {
     Editor e;
     QStringList edit, tools;
-    for (QAction* a : e.main->TopMenu("&Edit")->actions()) edit << (a->isSeparator() ? "-" : a->text());
-    for (QAction* a : e.main->TopMenu("&Tools")->actions()) tools << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(edit.join("|"), "&Undo|-|&Board Size ..|Board &Info ..|&Move Step ..|-|I&nsert|-|Select &Area|&Copy|"
-                              "Cu&t|&Paste|&Delete|Copy Board as Te&xt|Paste Board &from Text");
+    for (QAction* a : e.main->TopMenu("&Edit")->actions())
+        edit << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : e.main->TopMenu("&Tools")->actions())
+        tools << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(edit.join("|"),
+              "&Undo|-|&Board Size ..|Board &Info ..|&Move Step ..|-|I&nsert|-|Select &Area|&Copy|"
+              "Cu&t|&Paste|&Delete|Copy Board as Te&xt|Paste Board &from Text");
     EXPECT_EQ(tools.join("|"), "&Displace ..|S&napshot|-|&Test ..|Analyse ..|-|&Mirror Left-Right|"
                                "Mirror T&op-Bottom|&Rotate Clockwise|Rotate &Anticlockwise");
-    const std::map<QString, QString> keys = {{"MenuSelectArea", "Ctrl+R"}, {"MenuCopy", "Ctrl+C"},
-                                             {"MenuCut", "Ctrl+X"},        {"MenuPaste", "Ctrl+V"},
+    const std::map<QString, QString> keys = {{"MenuSelectArea", "Ctrl+R"},
+                                             {"MenuCopy", "Ctrl+C"},
+                                             {"MenuCut", "Ctrl+X"},
+                                             {"MenuPaste", "Ctrl+V"},
                                              {"MenuDelete", "Del"}};
     for (const auto& [name, key] : keys)
-        EXPECT_EQ(e.main->Menu(name)->shortcut().toString(QKeySequence::PortableText), key) << name.toStdString();
+        EXPECT_EQ(e.main->Menu(name)->shortcut().toString(QKeySequence::PortableText), key)
+            << name.toStdString();
     // Every shortcut of the window, its actions and its submenus' included, is used once.
     std::map<QString, QString> seen;
     for (QAction* a : e.main->findChildren<QAction*>())
         for (const QKeySequence& k : a->shortcuts()) {
             const QString key = k.toString(QKeySequence::PortableText);
-            EXPECT_FALSE(seen.count(key)) << key.toStdString() << ": " << a->objectName().toStdString() << " and "
-                                          << seen[key].toStdString();
+            EXPECT_FALSE(seen.count(key)) << key.toStdString() << ": " << a->objectName().toStdString()
+                                          << " and " << seen[key].toStdString();
             seen[key] = a->objectName();
         }
 }
