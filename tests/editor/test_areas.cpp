@@ -59,6 +59,7 @@ constexpr std::string_view kBoard = "######## #AB....# #CD....# #......# #......
 TEST(AreaPen, SelectingThenMovingIsOneUndoStepAndTheSelectionFollows) {
     Editor e(kBoard);
     const std::string before = e.Bytes();
+    const QImage surface = e.main->Renderer().Surface().copy();
     e.main->Menu("MenuSelectArea")->trigger();
     EXPECT_EQ(e.Hint(), "Drag over the board to select an Area");
     EXPECT_TRUE(e.main->ToolButton("ToolButtonArea")->isChecked());
@@ -68,6 +69,7 @@ TEST(AreaPen, SelectingThenMovingIsOneUndoStepAndTheSelectionFollows) {
     EXPECT_EQ(e.Hint(), "Area 2 \u00D7 2: drag it to move it, Ctrl+C copies, Ctrl+X cuts, Del clears");
     EXPECT_EQ(e.main->ImageMain()->Frame(), QRect(48, 48, 96, 96));
     EXPECT_EQ(e.Bytes(), before) << "selecting changes nothing";
+    EXPECT_EQ(e.main->Renderer().Surface(), surface) << "the frame is drawn over the board, not into it";
 
     // Far to the right and down: it stops at the ring.
     e.main->ImageMainMouseDown(Qt::LeftButton, Qt::NoModifier, 48 + 24, 48 + 24);
@@ -118,10 +120,12 @@ TEST(AreaPen, CopyThenPasteOnANewBoardFloatsUntilEscAndEachClickIsOneStep) {
     e.Board() = *test::OpenBoard(8, 6);
     e.main->DrawBoard(true);
     e.Hover(5, 4);
+    const QImage surface = e.main->Renderer().Surface().copy();
     e.main->Menu("MenuPaste")->trigger();
     ASSERT_TRUE(e.main->AreaPen().Floating());
     EXPECT_EQ(e.main->ImageMain()->FloatingAt(), QPoint(48 * 4, 48 * 3));
     EXPECT_EQ(e.main->ImageMain()->Floating().size(), QSize(96, 96));
+    EXPECT_EQ(e.main->Renderer().Surface(), surface) << "the floating area is drawn over the board";
     // Past the ring, it stays inside.
     e.Hover(8, 6);
     EXPECT_EQ(e.main->ImageMain()->FloatingAt(), QPoint(48 * 5, 48 * 3));
