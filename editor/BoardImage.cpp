@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -122,6 +123,7 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
     if (Smoothed()) {
         UpdateScaled();
         p.drawImage(QPointF(0, 0), scaled_);
+        PaintOverlay(p);
         return;
     }
     // A new pixel ratio may have made the zoom crisp.
@@ -134,6 +136,7 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
             const QRect shown = r & area;
             p.drawImage(shown.topLeft(), surface_, shown);
         }
+        PaintOverlay(p);
         return;
     }
     p.scale(s, s);
@@ -141,6 +144,49 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         const QRect shown = back.mapRect(QRectF(r)).toAlignedRect() & area;
         p.drawImage(shown.topLeft(), surface_, shown);
+    }
+    PaintOverlay(p);
+}
+
+void TBoardImage::SetFrame(const QRect& surfaceRect) {
+    if (surfaceRect == frame_) return;
+    UpdateAround(frame_);
+    frame_ = surfaceRect;
+    UpdateAround(frame_);
+}
+
+void TBoardImage::SetFloating(const QImage& picture, const QPoint& surfaceTopLeft) {
+    if (picture.isNull() && floating_.isNull()) return;
+    UpdateAround(QRect(floatingAt_, floating_.size()));
+    floating_ = picture;
+    floatingAt_ = surfaceTopLeft;
+    UpdateAround(QRect(floatingAt_, floating_.size()));
+}
+
+void TBoardImage::UpdateAround(const QRect& surfaceRect) {
+    if (!surfaceRect.isEmpty()) update(WidgetRect(surfaceRect).adjusted(-3, -3, 3, 3));
+}
+
+void TBoardImage::PaintOverlay(QPainter& p) const {
+    if (frame_.isEmpty() && floating_.isNull()) return;
+    p.resetTransform();
+    const qreal s = Scale();
+    auto widget = [s](const QRect& r) { return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s); };
+    if (!floating_.isNull()) {
+        p.save();
+        p.setOpacity(0.5);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, !Crisp());
+        p.drawImage(widget(QRect(floatingAt_, floating_.size())), floating_);
+        p.restore();
+    }
+    if (!frame_.isEmpty()) {
+        // Black dashes on white show on light and dark boards alike.
+        const QRectF r = widget(frame_).adjusted(1, 1, -1, -1);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawRect(r);
+        p.setPen(QPen(Qt::black, 2, Qt::DashLine));
+        p.drawRect(r);
     }
 }
 

@@ -45,6 +45,14 @@ class TBoardImage : public QWidget {
     // Whether a wheel event stops here after being reported (the default) or goes on to the
     // widgets below, e.g. to scroll the view.
     void SetWheelTaken(bool taken) { wheelTaken_ = taken; }
+    // What the area pen shows over the board, in surface pixels, scaled with the zoom and never
+    // drawn into the surface: a dashed frame (none when empty) and a picture at half opacity
+    // (none when null).
+    void SetFrame(const QRect& surfaceRect);
+    void SetFloating(const QImage& picture, const QPoint& surfaceTopLeft);
+    QRect Frame() const { return frame_; }
+    const QImage& Floating() const { return floating_; }
+    QPoint FloatingAt() const { return floatingAt_; }
 
   Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -72,6 +80,10 @@ class TBoardImage : public QWidget {
     // Makes `scaled_` show the surface: whole when the widget's size, pixel ratio or panel
     // colour changed, else only the rows of what changed since.
     void UpdateScaled();
+    // The frame and the floating picture over the board, in widget pixels.
+    void PaintOverlay(QPainter& p) const;
+    // Repaints the widget pixels around the given surface pixels (an overlay's old or new place).
+    void UpdateAround(const QRect& surfaceRect);
 
     const QImage& surface_;
     QImage scaled_;          // the widget's picture at a smoothed zoom, in device pixels
@@ -81,6 +93,9 @@ class TBoardImage : public QWidget {
     int wheelRemainder_ = 0;
     qreal zoom_ = 1;
     bool wheelTaken_ = true;
+    QRect frame_;
+    QImage floating_;
+    QPoint floatingAt_;
 };
 
 } // namespace quindelo

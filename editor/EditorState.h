@@ -23,8 +23,9 @@ enum : uint8_t {
     PenJump = 55,
     PenTurn = 56,
     PenText = 57,
+    PenArea = 58, // Select Area; no picture of its own in the tile picker
 };
-inline constexpr int kPenCount = 57;
+inline constexpr int kPenCount = 57; // the pens with a picture in the tile picker
 
 // The application folder and what the editor keeps in it.
 struct TAppFolder {

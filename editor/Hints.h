@@ -12,6 +12,11 @@ inline constexpr const char* Link = "Click on a pair of tiles to link them. Righ
 inline constexpr const char* Jump = "Click on the board to insert Jump Pairs. Right-click to delete them.";
 inline constexpr const char* Turn = "Click on the board to insert Turns. Right-click to delete them.";
 inline constexpr const char* Text = "Click on the board to insert the Text, or press 'Esc' to exit";
+inline constexpr const char* AreaSelect = "Drag over the board to select an Area";
+// %1 and %2: the area's width and height in cells.
+inline constexpr const char* AreaSelected =
+    "Area %1 \u00D7 %2: drag it to move it, Ctrl+C copies, Ctrl+X cuts, Del clears";
+inline constexpr const char* AreaPaste = "Click on the board to paste the Area, or press 'Esc' to exit";
 inline constexpr const char* TextDialog =
     "Write the text and press 'Insert Text' to place it in the board, or press 'Close' to exit";
 inline constexpr const char* PickTile = "Click on a Tile to select";

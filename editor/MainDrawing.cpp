@@ -46,6 +46,8 @@ void TFormMain::ShowDrawing(const TBoardRecord& board, bool full) {
 void TFormMain::DocumentChanged(unsigned changes) {
     if (changes & DocUndoMenu) SyncUndoMenu();
     // New and Open: a notice about the earlier board gives way to the pen's hint.
+    // Before the hint of a new board: it is the area pen's without a selection.
+    if (changes & (DocBoard | DocReplaced)) areaPen_.BoardChanged(changes & DocReplaced);
     if (changes & DocReplaced) NewBoardShown();
     if (changes & DocBoard) DrawBoard(true);
     else if (changes & DocPattern) DrawBoard(false);

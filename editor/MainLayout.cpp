@@ -120,6 +120,16 @@ void TFormMain::BuildMenus() {
     AddCommand(insert, "MenuLink", "&Link", QKeySequence("F5"), &TFormMain::MenuLinkClick);
     insert->addSeparator();
     AddCommand(insert, "MenuText", "T&ext ..", QKeySequence("Ctrl+T"), &TFormMain::MenuTextClick);
+    menuEdit_->addSeparator();
+    AddCommand(menuEdit_, "MenuSelectArea", "Select &Area", QKeySequence("Ctrl+R"),
+               &TFormMain::MenuSelectAreaClick);
+    AddCommand(menuEdit_, "MenuCopy", "&Copy", QKeySequence("Ctrl+C"), &TFormMain::MenuCopyClick);
+    AddCommand(menuEdit_, "MenuCut", "Cu&t", QKeySequence("Ctrl+X"), &TFormMain::MenuCutClick);
+    AddCommand(menuEdit_, "MenuPaste", "&Paste", QKeySequence("Ctrl+V"), &TFormMain::MenuPasteClick);
+    AddCommand(menuEdit_, "MenuDelete", "&Delete", QKeySequence("Del"), &TFormMain::MenuDeleteClick);
+    AddCommand(menuEdit_, "MenuCopyBoardText", "Copy Board as Te&xt", {}, &TFormMain::MenuCopyBoardTextClick);
+    AddCommand(menuEdit_, "MenuPasteBoardText", "Paste Board &from Text", {},
+               &TFormMain::MenuPasteBoardTextClick);
 
     menuTools_ = bar->addMenu("&Tools");
     AddCommand(menuTools_, "MenuDisplace", "&Displace ..", QKeySequence("F7"), &TFormMain::MenuDisplaceClick);
@@ -127,6 +137,15 @@ void TFormMain::BuildMenus() {
     menuTools_->addSeparator();
     AddCommand(menuTools_, "MenuTest", "&Test ..", QKeySequence("F10"), &TFormMain::MenuTestClick);
     AddCommand(menuTools_, "MenuAnalyse", "Analyse ..", QKeySequence("F9"), &TFormMain::MenuAnalyseClick);
+    menuTools_->addSeparator();
+    AddCommand(menuTools_, "MenuMirrorLeftRight", "&Mirror Left-Right", {},
+               &TFormMain::MenuMirrorLeftRightClick);
+    AddCommand(menuTools_, "MenuMirrorTopBottom", "Mirror T&op-Bottom", {},
+               &TFormMain::MenuMirrorTopBottomClick);
+    AddCommand(menuTools_, "MenuRotateClockwise", "&Rotate Clockwise", {},
+               &TFormMain::MenuRotateClockwiseClick);
+    AddCommand(menuTools_, "MenuRotateAnticlockwise", "Rotate &Anticlockwise", {},
+               &TFormMain::MenuRotateAnticlockwiseClick);
 
     menuConfiguration_ = bar->addMenu("&Configuration");
     AddCommand(menuConfiguration_, "MenuSkin", "&Graphics ..", QKeySequence("Ctrl+G"), &TFormMain::MenuSkinClick);
@@ -180,6 +199,8 @@ void TFormMain::BuildToolColumn(QWidget* column) {
                   &TFormMain::MenuTurnClick);
     AddToolButton(column, "ToolButtonLink", ":/toolbuttons/ToolLinkTiles.png", "Link Tiles", 184,
                   &TFormMain::MenuLinkClick);
+    AddToolButton(column, "ToolButtonArea", ":/toolbuttons/ToolArea.png", "Select an Area", 224,
+                  &TFormMain::MenuSelectAreaClick);
     bevelPen_ = new QFrame(column);
     bevelPen_->setObjectName("BevelPen");
     bevelPen_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -205,6 +226,7 @@ void TFormMain::SyncToolButtons() {
     else if (pen == PenJump) active = "ToolButtonJump";
     else if (pen == PenTurn) active = "ToolButtonTurn";
     else if (pen == PenLink) active = "ToolButtonLink";
+    else if (pen == PenArea) active = "ToolButtonArea";
     for (const auto& [name, button] : toolButtons_)
         button->setChecked(active && name == active);
 }

@@ -193,14 +193,17 @@ void TFormMain::SetEditingEnabled(bool on) {
     }
     if (on) SyncUndoMenu();
     for (const char* name : {"ToolButtonJump", "ToolButtonLink", "ToolButtonTurn", "ToolButtonLinkTile",
-                             "ToolButtonPicTile", "ToolButtonSingleTile"})
+                             "ToolButtonPicTile", "ToolButtonSingleTile", "ToolButtonArea"})
         ToolButton(name)->setEnabled(on);
 }
 
 void TFormMain::ShowPenImage() {
     // A test hides the pen until it ends, whatever activates the window meanwhile.
-    const QImage picture =
+    QImage picture =
         formTiles_ && !renderer_.Flags.TestModeActive ? formTiles_->PenImage(state_.CurrentPen) : QImage();
+    // Every change of pen passes here: the area pen's selection goes with it.
+    if (state_.CurrentPen != PenArea) areaPen_.Cancel();
+    else if (!renderer_.Flags.TestModeActive) picture = AreaPenImage();
     imagePen_->setPixmap(QPixmap::fromImage(picture));
     SyncToolButtons();
 }
@@ -245,19 +248,24 @@ void TFormMain::RestoreKeyboard() {
 }
 
 void TFormMain::MenuNewClick() {
+    auto board = std::make_unique<TBoardRecord>();
+    NewBoard(*board);
+    ReplaceWithNewBoard(*board);
+}
+
+bool TFormMain::ReplaceWithNewBoard(const TBoardRecord& board) {
     if (document_.Modified()) {
         switch (prompts_->AskYesNoCancel("Do you want to save this Board?")) {
         case TAnswer::Yes:
             // A board that did not reach its file is never thrown away.
-            if (!Save()) return;
+            if (!Save()) return false;
             break;
         case TAnswer::No: break;
-        case TAnswer::Cancel: return;
+        case TAnswer::Cancel: return false;
         }
     }
-    auto board = std::make_unique<TBoardRecord>();
-    NewBoard(*board);
-    document_.Replace(*board, {}, {});
+    document_.Replace(board, {}, {});
+    return true;
 }
 
 void TFormMain::MenuOpenClick() {
@@ -336,6 +344,11 @@ void TFormMain::MenuDisplaceClick() {
 }
 
 void TFormMain::MenuTextClick() {
+    // The text pen takes over from the area pen, whose selection goes; its hint comes back after.
+    if (state_.CurrentPen == PenArea) {
+        areaPen_.Cancel();
+        SetStatusText(2, areaPen_.Hint());
+    }
     state_.SavedStatusText = StatusText(2).toStdString();
     state_.SavedPen = state_.CurrentPen;
     SetStatusText(2, hints::TextDialog);
@@ -381,6 +394,7 @@ TPen& TFormMain::ActivePen() {
     case PenJump: return jumpPen_;
     case PenTurn: return turnPen_;
     case PenText: return textPen_;
+    case PenArea: return areaPen_;
     default: return cellPen_;
     }
 }
@@ -505,6 +519,7 @@ bool TFormMain::CapturesKey(const QKeyEvent& key) const {
         default: return false;
         }
     }
+    if (state_.CurrentPen == PenArea) return areaPen_.Busy() && key.key() == Qt::Key_Escape;
     return state_.CurrentPen == PenJump && jumpPen_.JumpStage == 2 && key.key() == Qt::Key_Escape;
 }
 
@@ -541,6 +556,7 @@ void TFormMain::StartTest(const TPattern* at) {
     // there), nor to a menu bar left in keyboard mode.
     activateWindow();
     if (menuBar()->hasFocus() || !focusWidget()) setFocus(Qt::OtherFocusReason);
+    areaPen_.Cancel();
     testPlay_.Start(at);
     SyncWheel();
 }

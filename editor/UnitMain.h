@@ -5,6 +5,7 @@
 // and the closing question are in StartUp.
 #pragma once
 
+#include "AreaPen.h"
 #include "ConfigStore.h"
 #include "EditorState.h"
 #include "Hints.h"
@@ -108,6 +109,8 @@ class TFormMain : public QMainWindow, public IWindowHost {
     void SetScreenCursor(int number) override;
     void ClearPenImage() override;
     QAction* Menu(const QString& name) const override;
+    void ShowAreaFrame(const TArea& area) override;
+    void ShowFloating(const QImage& picture, int x, int y) override;
 
     // Tests drive modal dialogs through their handlers instead of a nested event loop.
     std::function<void(QDialog&)> ModalHook;
@@ -152,6 +155,18 @@ class TFormMain : public QMainWindow, public IWindowHost {
     void MenuInvalidationsClick();
     void MenuTestClick();
     void MenuAnalyseClick();
+    // Areas (MainArea.cpp): the area pen, the clipboard, boards as text, mirror and rotation.
+    void MenuSelectAreaClick();
+    void MenuCopyClick();
+    void MenuCutClick();
+    void MenuPasteClick();
+    void MenuDeleteClick();
+    void MenuCopyBoardTextClick();
+    void MenuPasteBoardTextClick();
+    void MenuMirrorLeftRightClick();
+    void MenuMirrorTopBottomClick();
+    void MenuRotateClockwiseClick();
+    void MenuRotateAnticlockwiseClick();
     void ToolButtonSingleTileClick();
     void ToolButtonLinkTileClick();
     void ToolButtonPicTileClick();
@@ -199,6 +214,7 @@ class TFormMain : public QMainWindow, public IWindowHost {
     TFormAnalysis* FormAnalysis() const { return formAnalysis_; }
     TTestPlay& TestPlay() { return testPlay_; }
     TJumpPen& JumpPen() { return jumpPen_; }
+    TAreaPen& AreaPen() { return areaPen_; }
     TRecovery& Recovery() { return recovery_; }
     const TSoundPlayer& SoundPlayer() const { return sound_; }
 
@@ -245,11 +261,16 @@ class TFormMain : public QMainWindow, public IWindowHost {
     void RememberNamedBoard();
     // Open File, a drop, Recent Boards: the save question, then as the command line.
     void OpenOtherBoard(const std::filesystem::path& file);
+    // New's save question for a modified board, then `board` as a new, unnamed board with
+    // nothing to undo. False when the author cancelled or the save failed.
+    bool ReplaceWithNewBoard(const TBoardRecord& board);
     void FormResize();
     // Every activation: the pen picture, and the window maximised.
     void FormActivate();
     // The pen object for the current pen code.
     TPen& ActivePen();
+    // The area pen's picture at the foot of the tool column: its tool button's.
+    static QImage AreaPenImage();
     // A new board is on screen (New, Open, ...): a notice about the earlier one gives way to the
     // pen's hint, now or when the dialog that opened it closes.
     void NewBoardShown();
@@ -318,6 +339,7 @@ class TFormMain : public QMainWindow, public IWindowHost {
     TJumpPen jumpPen_{*this};
     TTurnPen turnPen_{*this};
     TTextPen textPen_{*this};
+    TAreaPen areaPen_{*this};
     TMoveMarks moveMarks_{*this};
     TTestPlay testPlay_{*this};
     int screenCursor_ = 0;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "EditorHost.h"
+#include "model/region.h"
 
 class QAction;
+class QImage;
 class QString;
 
 namespace quindelo {
@@ -30,6 +32,11 @@ class IWindowHost : public IEditorHost {
     virtual void SetScreenCursor(int number) = 0;
     virtual void ClearPenImage() = 0;
     virtual QAction* Menu(const QString& name) const = 0;
+    // The area pen's marks over the board, drawn on the screen only: a dashed frame round the
+    // cells of `area` (none when it is empty), and `picture` at half opacity with its top-left
+    // corner on cell (x, y) (none when it is null).
+    virtual void ShowAreaFrame(const TArea& area) = 0;
+    virtual void ShowFloating(const QImage& picture, int x, int y) = 0;
 
   protected:
     ~IWindowHost() = default;

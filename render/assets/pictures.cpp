@@ -194,6 +194,18 @@ std::vector<std::pair<const char*, QImage>> MakeToolButtons() {
         p.drawEllipse(QPointF(9.5, 12.5), 1, 1);
         p.drawEllipse(QPointF(15.5, 12.5), 1, 1);
     });
+
+    button("ToolArea", [](QPainter& p) { // Select Area: a dashed rectangle round two tiles
+        Tile(p, QRectF(6.5, 8.5, 6, 8), QColor(44, 96, 200), 1);
+        Tile(p, QRectF(13, 8.5, 6, 8), QColor(60, 164, 64), 1);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255), 2));
+        p.drawRect(QRectF(2.5, 4.5, 20, 16));
+        QPen dash(QColor(20, 20, 20), 2, Qt::CustomDashLine, Qt::FlatCap);
+        dash.setDashPattern({2, 1.5});
+        p.setPen(dash);
+        p.drawRect(QRectF(2.5, 4.5, 20, 16));
+    });
     return out;
 }
 

@@ -114,15 +114,17 @@ struct Editor {
     }
 };
 
-TEST(BoardAnalysis, AnalyseIsTheLastToolsItemOnF9AndTheOthersStayAsTheyWere) {
+TEST(BoardAnalysis, AnalyseFollowsTestOnF9AndTheOthersStayAsTheyWere) {
     Editor e(*Sample("Round the Bend"));
     const QList<QAction*> items = e.main->TopMenu("&Tools")->actions();
-    ASSERT_EQ(items.size(), 5);
     const struct {
         const char* caption;
         const char* key;
     } expected[] = {{"&Displace ..", "F7"}, {"S&napshot", "F8"}, {"", ""}, {"&Test ..", "F10"}, {"Analyse ..", "F9"}};
-    for (int i = 0; i < items.size(); ++i) {
+    // The mirrors and rotations come after a separator (see test_areas.cpp).
+    ASSERT_GT(items.size(), 5);
+    EXPECT_TRUE(items[5]->isSeparator());
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(items[i]->text(), expected[i].caption) << i;
         EXPECT_EQ(items[i]->shortcut().toString(), expected[i].key) << i;
     }

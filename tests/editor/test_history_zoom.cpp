@@ -45,7 +45,9 @@ constexpr std::string_view kBoard = "########## #........# #........# #........#
 TEST(UnlimitedUndo, OffTheEditMenuAndTheSingleStepStayAsTheyAre) {
     Editor e(kBoard);
     const QStringList menu = e.EditMenu();
-    EXPECT_EQ(menu.join(","), "MenuUndo,-,MenuSize,MenuInfo,MenuStep,-,");
+    EXPECT_EQ(menu.join(","),
+              "MenuUndo,-,MenuSize,MenuInfo,MenuStep,-,,-,MenuSelectArea,MenuCopy,MenuCut,MenuPaste,"
+              "MenuDelete,MenuCopyBoardText,MenuPasteBoardText");
     EXPECT_FALSE(e.Item("MenuUnlimitedUndo")->isChecked());
     e.Click(3, 3);
     e.main->MenuUndoClick();
