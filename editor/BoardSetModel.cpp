@@ -63,6 +63,16 @@ void DrawProblemBadge(QImage& image) {
     p.drawRect(QRectF(cx - w / 2, disc.top() + d * 0.68, w, w));
 }
 
+// Every picture of the grid is `size` pixels square, the board centred on a clear ground: the
+// grid's cells are of one size, and the names stand on one line.
+QImage Squared(const QImage& picture, int size) {
+    QImage square(size, size, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter p(&square);
+    p.drawImage((size - picture.width()) / 2, (size - picture.height()) / 2, picture);
+    return square;
+}
+
 TBoardSummary DamagedSummary(QString reason) {
     TBoardSummary s;
     s.Damaged = true;
@@ -125,7 +135,10 @@ TBoardSummary ReadBoardSummary(const fs::path& file, const TGraphicsPool& pool, 
     for (const std::string& line : CheckBoard(b))
         s.Problems << Q(line);
     s.Thumbnail = DrawThumbnail(pool, b, size);
-    if (!s.Problems.isEmpty() && !s.Thumbnail.isNull()) DrawProblemBadge(s.Thumbnail);
+    if (!s.Thumbnail.isNull()) {
+        if (!s.Problems.isEmpty()) DrawProblemBadge(s.Thumbnail);
+        s.Thumbnail = Squared(s.Thumbnail, size);
+    }
     return s;
 }
 
@@ -167,7 +180,7 @@ TBoardSetModel::~TBoardSetModel() {
 }
 
 QImage TBoardSetModel::Placeholder(bool damaged) const {
-    QImage image(thumbnailSize_, thumbnailSize_ * 3 / 4, QImage::Format_RGB32);
+    QImage image(thumbnailSize_, thumbnailSize_ * 3 / 4, QImage::Format_ARGB32_Premultiplied);
     image.fill(damaged ? QColor(225, 225, 225) : QColor(238, 238, 238));
     QPainter p(&image);
     p.setPen(QPen(QColor(160, 160, 160), 1));
@@ -177,7 +190,8 @@ QImage TBoardSetModel::Placeholder(bool damaged) const {
         p.drawLine(image.rect().topLeft(), image.rect().bottomRight());
         p.drawLine(image.rect().topRight(), image.rect().bottomLeft());
     }
-    return image;
+    p.end();
+    return Squared(image, thumbnailSize_);
 }
 
 void TBoardSetModel::SetFolder(const fs::path& folder) {
@@ -259,6 +273,9 @@ void TBoardSetModel::Rescan() {
 void TBoardSetModel::WatchFiles() {
     // In-place writes show only on the files themselves; a file replaced by a rename drops out
     // of the watcher and comes back here.
+    std::error_code ec;
+    if (watcher_.directories().isEmpty() && !folder_.empty() && fs::is_directory(folder_, ec))
+        watcher_.addPath(Q(PathToUtf8(folder_))); // made since the folder was set
     QStringList wanted;
     for (const TEntry& e : entries_)
         wanted << Q(PathToUtf8(folder_ / PathFromUtf8(e.FileName)));

@@ -37,7 +37,7 @@ struct TBoardSummary {
     int Tiles = 0, Links = 0, Jumps = 0, Turns = 0, MoveStep = 0;
     QString Author, TileSet;
     QStringList Problems; // the board check's lines
-    QImage Thumbnail;     // with the problem badge; null for a damaged file
+    QImage Thumbnail;     // square, with the problem badge; null for a damaged file
 };
 
 // The file as it was read: a file that changed while it was read is read again.
