@@ -60,7 +60,10 @@ std::unique_ptr<TBoardRecord> GeneratedBoard(std::mt19937& rng) {
     for (int x = 1; x <= b->Width; ++x)
         for (int y = 1; y <= b->Height; ++y)
             for (int s = 1; s <= 4; ++s)
-                if (JumpEndValid(*b, x, y, s)) ends.push_back({x, y, s});
+                if (JumpEndValid(*b, x, y, s) &&
+                    InsideBoard(*b, x + StepX(uint8_t(s)), y + StepY(uint8_t(s))) &&
+                    IsOpen(*b, x + StepX(uint8_t(s)), y + StepY(uint8_t(s))))
+                    ends.push_back({x, y, s});
     for (int i = 0, want = ends.size() >= 2 ? Pick(rng, 0, 3) : 0; i < want; ++i) {
         const auto& a = ends[size_t(Random(rng, int(ends.size())))];
         const auto& c = ends[size_t(Random(rng, int(ends.size())))];
@@ -96,7 +99,10 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     int faulty = 0;
     for (int i = 1; i <= count; ++i) {
-        const auto b = GeneratedBoard(rng);
+        auto b = GeneratedBoard(rng);
+        // Sound boards only, as authors keep them; the few the generator gets wrong are made again.
+        for (int tries = 0; tries < 20 && !CheckBoard(*b).empty(); ++tries)
+            b = GeneratedBoard(rng);
         faulty += !CheckBoard(*b).empty();
         char name[32];
         std::snprintf(name, sizeof name, "Board %04d.BRD", i);
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d boards (%d the board check faults), %d worker threads\n", count, faulty,
+    std::printf("%d boards (%d with problems), %d worker threads\n", count, faulty,
                 QThread::idealThreadCount());
     std::printf("listed: %lld ms\nfirst screen (%d thumbnails): %lld ms\nall %d thumbnails: %lld ms\n",
                 static_cast<long long>(listed), screen, static_cast<long long>(first), count,
