@@ -187,11 +187,20 @@ TBoardBrowser::TBoardBrowser(IEditorHost& host)
     ShowChosen();
 }
 
-void TBoardBrowser::Browse() {
+void TBoardBrowser::FollowGraphics() {
     if (const qint64 key = PoolKey(host_.Pool()); key != poolKey_) {
         poolKey_ = key;
         boards_->SetPool(host_.Pool());
     }
+}
+
+void TBoardBrowser::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FollowGraphics();
+    QDialog::changeEvent(event);
+}
+
+void TBoardBrowser::Browse() {
+    FollowGraphics();
     // Listed when asked for, not at start-up; afterwards the watcher keeps it up to date.
     const fs::path folder = host_.Folders().BoardsFolder();
     if (boards_->Folder() != folder)

@@ -73,6 +73,8 @@ class TBoardBrowser : public QDialog {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Coming back to the window after Configuration › Graphics: the thumbnails are drawn again.
+    void changeEvent(QEvent* event) override;
 
   private:
     void ShowChosen();
@@ -83,6 +85,8 @@ class TBoardBrowser : public QDialog {
     // After a listing of its own: the folder listed again and `name` chosen.
     void Relist(const QString& name);
     bool IsOpenBoard(const QString& name);
+    // The graphics in effect changed since the thumbnails were drawn: all are drawn again.
+    void FollowGraphics();
 
     IEditorHost& host_;
     TBoardSetModel* boards_;

@@ -186,6 +186,16 @@ TEST_F(BoardBrowserTest, FilterAndOrder) {
     EXPECT_EQ(b.LabelEmpty->text(), "No board name holds \"zz\".");
 }
 
+TEST_F(BoardBrowserTest, OtherGraphicsDrawTheThumbnailsAgain) {
+    Write("Maze", *SoundBoard());
+    TBoardBrowser& b = Browser();
+    const QImage before = b.Boards().Entry(0).Summary.Thumbnail;
+    LoadGraphics(host.PoolData, kGraphics, "GB - Editor", "TS - Editor");
+    b.Browse();
+    ASSERT_TRUE(WaitUntil([&] { return b.Boards().ReadyCount() == 1; }));
+    EXPECT_NE(b.Boards().Entry(0).Summary.Thumbnail, before);
+}
+
 TEST(BoardNames, ACopyTakesTheFirstFreeNumber) {
     const struct {
         const char* Name;
