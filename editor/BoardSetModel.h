@@ -18,6 +18,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -88,6 +90,8 @@ class TBoardSetModel : public QAbstractListModel {
     void Rescan();
     // These rows are read before the others still waiting.
     void Prioritise(const std::vector<int>& rows);
+    // Worker threads: one per core unless set (the benchmark measures two cores anywhere).
+    void SetWorkerCount(int n) { workers_.setMaxThreadCount(std::max(1, n)); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     TBoardSetModel model(pool);
+    model.SetWorkerCount(2); // the goals are for two cores
     model.SetFolder(folder);
     const qint64 listed = clock.elapsed();
     const int screen = std::min(24, count);
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d boards (%d with problems), %d worker threads\n", count, faulty,
+    std::printf("%d boards (%d with problems), 2 worker threads, %d cores\n", count, faulty,
                 QThread::idealThreadCount());
     std::printf("listed: %lld ms\nfirst screen (%d thumbnails): %lld ms\nall %d thumbnails: %lld ms\n",
                 static_cast<long long>(listed), screen, static_cast<long long>(first), count,

@@ -186,6 +186,22 @@ TEST_F(BoardBrowserTest, FilterAndOrder) {
     EXPECT_EQ(b.LabelEmpty->text(), "No board name holds \"zz\".");
 }
 
+TEST_F(BoardBrowserTest, TheRowsAskedForAreReadFirst) {
+    for (int i = 10; i < 60; ++i)
+        Write("Board " + std::to_string(i), *SoundBoard());
+    TBoardSetModel m(DefaultPool());
+    m.SetWorkerCount(1);
+    std::vector<int> order;
+    QObject::connect(&m, &TBoardSetModel::SummaryReady, [&](int row) { order.push_back(row); });
+    m.SetFolder(Boards());
+    m.Prioritise({40, 41, 42});
+    ASSERT_TRUE(WaitUntil([&] { return m.ReadyCount() == 50; }));
+    // The two readings already under way (one worker, two in flight) come first.
+    const auto at = [&](int row) { return std::find(order.begin(), order.end(), row) - order.begin(); };
+    for (int row : {40, 41, 42})
+        EXPECT_LT(at(row), 5) << row;
+}
+
 TEST_F(BoardBrowserTest, OtherGraphicsDrawTheThumbnailsAgain) {
     Write("Maze", *SoundBoard());
     TBoardBrowser& b = Browser();
