@@ -38,6 +38,24 @@ qint64 PoolKey(const TGraphicsPool& pool) {
     return pool.TileSheet.cacheKey() ^ (pool.BlockImage.cacheKey() << 1);
 }
 
+// The message boxes belong to the main window, which they leave active and on top: the browser
+// comes back in front once a command of its own is done.
+class TComeBack {
+  public:
+    explicit TComeBack(QWidget* window) : window_(window) {}
+    ~TComeBack() {
+        // After the main window's own activation, which comes queued once the box is gone.
+        QTimer::singleShot(0, window_, [w = window_] {
+            if (!w->isVisible()) return;
+            w->raise();
+            w->activateWindow();
+        });
+    }
+
+  private:
+    QWidget* window_;
+};
+
 } // namespace
 
 TBoardBrowser::TBoardBrowser(IEditorHost& host)
@@ -322,6 +340,7 @@ void TBoardBrowser::Relist(const QString& name) {
 }
 
 void TBoardBrowser::DuplicateClick() {
+    const TComeBack back(this);
     const int row = ChosenRow();
     if (row < 0 || boards_->Entry(row).Summary.Damaged) return;
     const fs::path folder = boards_->Folder();
@@ -341,6 +360,7 @@ void TBoardBrowser::DuplicateClick() {
 }
 
 void TBoardBrowser::RenameClick() {
+    const TComeBack back(this);
     const int row = ChosenRow();
     if (row < 0) return;
     const QString old = boards_->Entry(row).Name;
@@ -381,6 +401,7 @@ void TBoardBrowser::RenameClick() {
 }
 
 void TBoardBrowser::DeleteClick() {
+    const TComeBack back(this);
     const int row = ChosenRow();
     if (row < 0) return;
     const QString name = boards_->Entry(row).Name;
