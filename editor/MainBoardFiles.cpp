@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window's ways to a board file besides Open: Open File, a file dropped on the window,
-// Recent Boards; and the recent boards kept up to date as boards are opened and saved.
+// Recent Boards, the Board Browser; and the recent boards kept up to date as boards are opened and saved.
 #include "UnitMain.h"
 
+#include "BoardBrowser.h"
 #include "OpenAnyBoard.h"
 #include "RecentBoards.h"
 #include "model/FileList.h"
@@ -51,6 +52,19 @@ void TFormMain::OpenRecentBoard(QString file) {
         return;
     }
     OpenOtherBoard(path);
+}
+
+void TFormMain::MenuBrowseClick() {
+    if (!boardBrowser_) {
+        boardBrowser_ = new TBoardBrowser(*this);
+        boardBrowser_->OpenBoard = [this](const fs::path& file) {
+            // As a drop: only while the File menu could open a board.
+            if (!menuFile_->menuAction()->isEnabled()) return;
+            OpenOtherBoard(file);
+            activateWindow();
+        };
+    }
+    boardBrowser_->Browse();
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent* event) {

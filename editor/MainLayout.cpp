@@ -91,6 +91,7 @@ void TFormMain::BuildMenus() {
     menuFile_->addSeparator();
     AddCommand(menuFile_, "MenuSavePatt", "Save Pattern As ..", {}, &TFormMain::MenuSavePattClick);
     AddCommand(menuFile_, "MenuLoadPatt", "Load Pattern ..", {}, &TFormMain::MenuLoadPattClick);
+    AddCommand(menuFile_, "MenuBrowse", "Browse Boards ..", QKeySequence("Ctrl+B"), &TFormMain::MenuBrowseClick);
     menuFile_->addSeparator();
     AddCommand(menuFile_, "MenuExit", "&Exit", {}, &TFormMain::MenuExitClick);
 

@@ -41,6 +41,7 @@ namespace quindelo {
 class TBoardImage;
 class TBoardView;
 class TASLink;
+class TBoardBrowser;
 class TFormAbout;
 class TFormAnalysis;
 class TFormDisplace;
@@ -129,6 +130,8 @@ class TFormMain : public QMainWindow, public IWindowHost {
     void MenuSaveAsClick();
     void MenuSavePattClick();
     void MenuLoadPattClick();
+    // File › Browse Boards: the one Board Browser window, made on first use.
+    void MenuBrowseClick();
     void MenuExitClick();
     void MenuUndoClick();
     void MenuRedoClick();
@@ -212,6 +215,7 @@ class TFormMain : public QMainWindow, public IWindowHost {
     TFormSkin* FormSkin() const { return formSkin_; }
     TRecentMenu* RecentMenu() const { return recentMenu_; }
     TFormAnalysis* FormAnalysis() const { return formAnalysis_; }
+    TBoardBrowser* BoardBrowser() const { return boardBrowser_; }
     TTestPlay& TestPlay() { return testPlay_; }
     TJumpPen& JumpPen() { return jumpPen_; }
     TAreaPen& AreaPen() { return areaPen_; }
@@ -331,6 +335,7 @@ class TFormMain : public QMainWindow, public IWindowHost {
     TFormSavePat* formSavePat_ = nullptr;
     TFormOpenPat* formOpenPat_ = nullptr;
     TFormAnalysis* formAnalysis_ = nullptr;
+    TBoardBrowser* boardBrowser_ = nullptr;
     bool maximising_ = false;
     QSize restoreSize_; // the size un-maximising comes back to, while it is being applied
     QSize normalSize_;  // the last size while neither maximised nor full screen

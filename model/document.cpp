@@ -98,6 +98,11 @@ void TBoardDocument::Saved(std::string name, const FileStamp& stamp) {
     Notify(DocBoard | DocName | DocModified);
 }
 
+void TBoardDocument::Renamed(std::string name) {
+    fileName_ = std::move(name);
+    Notify(DocBoard | DocName);
+}
+
 void TBoardDocument::Undo() {
     if (!undoMenu_.Enabled) return;
     const bool modified = modified_;

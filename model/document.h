@@ -80,6 +80,9 @@ class TBoardDocument {
     void Restore(const TBoardRecord& board, std::string name);
     // After a write of the board as `name`: unmodified, the saved state of the history.
     void Saved(std::string name, const FileStamp& stamp);
+    // Its file was renamed to `name` (the board browser): the same bytes under another name, so
+    // the stamp, "Modified" and the history stay; drawn again for the caption.
+    void Renamed(std::string name);
 
     void Undo();
     void Redo();

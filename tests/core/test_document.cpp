@@ -50,6 +50,7 @@ TEST_F(TDocumentTest, EachChangeTellsItsListenersOnceWhatChanged) {
         {"another board", [](TBoardDocument& d) { d.Replace(d.Board(), "", {}); },
          DocBoard | DocName | DocModified | DocUndoMenu | DocReplaced},
         {"a save", [](TBoardDocument& d) { d.Saved("Maze 2", {}); }, DocBoard | DocName | DocModified},
+        {"its file renamed", [](TBoardDocument& d) { d.Renamed("Maze 3"); }, DocBoard | DocName},
         {"Undo with nothing to undo", [](TBoardDocument& d) { d.Undo(); }, 0},
         {"Redo of the single step", [](TBoardDocument& d) { d.Redo(); }, 0},
         {"unlimited undo switched on", [](TBoardDocument& d) { d.SetUnlimited(true); }, DocUndoMenu},

@@ -280,7 +280,8 @@ TEST(RecentBoards, TheFileMenuKeepsItsItemsInOrder) {
                       : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
     EXPECT_EQ(items, (QStringList{"&New Ctrl+N", "&Open .. Ctrl+O", "Open File .. Ctrl+Shift+O",
                                   "Recent Boards", "&Save Ctrl+S", "Save &As .. Ctrl+A", "-",
-                                  "Save Pattern As ..", "Load Pattern ..", "-", "&Exit"}));
+                                  "Save Pattern As ..", "Load Pattern ..", "Browse Boards .. Ctrl+B", "-",
+                                  "&Exit"}));
 }
 
 // ---- Settings written as they change ----
