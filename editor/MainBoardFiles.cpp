@@ -61,6 +61,8 @@ void TFormMain::MenuBrowseClick() {
             // As a drop: only while the File menu could open a board.
             if (!menuFile_->menuAction()->isEnabled()) return;
             OpenOtherBoard(file);
+            // The opened board in front: the browser stays open behind it.
+            raise();
             activateWindow();
         };
     }
