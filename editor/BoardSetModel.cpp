@@ -3,6 +3,7 @@
 
 #include "model/check.h"
 #include "model/elements.h"
+#include "render/BoardOrder.h"
 #include "render/Thumbnail.h"
 
 #include <QPainter>
@@ -405,7 +406,7 @@ bool TBoardSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right
     const auto* model = static_cast<const TBoardSetModel*>(sourceModel());
     const TBoardSetModel::TEntry& l = model->Entry(left.row());
     const TBoardSetModel::TEntry& r = model->Entry(right.row());
-    const int byName = QString::compare(l.Name, r.Name, Qt::CaseInsensitive);
+    const int byName = CompareBoardNames(l.Name, r.Name);
     const bool nameFirst = byName != 0 ? byName < 0 : l.FileName < r.FileName;
     switch (order_) {
     case ByName:

@@ -3,6 +3,7 @@
 #include "tool.h"
 
 #include "render/AppFolders.h"
+#include "render/BoardOrder.h"
 #include "render/GraphicsPool.h"
 #include "render/Thumbnail.h"
 
@@ -46,14 +47,14 @@ struct SheetEntry {
     std::string fileName; // UTF-8, with its extension
 };
 
-// The board files of the folder in the order of the Open dialog: by the names as shown, without
-// regard to case (the dialog sorts the same way over the same listing).
+// The board files of the folder in the Board Browser's order of names ("Level 2" before
+// "Level 10").
 std::vector<SheetEntry> SheetEntries(const fs::path& folder) {
     std::vector<SheetEntry> entries;
     for (const FolderEntry& e : ListFolder(folder, "*.BRD"))
         entries.push_back({QString::fromStdString(ListName(e.name)), e.name});
     std::stable_sort(entries.begin(), entries.end(), [](const SheetEntry& a, const SheetEntry& b) {
-        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+        return BoardNameLess(a.name, b.name);
     });
     return entries;
 }
