@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "BoardBrowser.h"
 
+#include "RecentBoards.h"
+
 #include "model/FileList.h"
 
 #include <QComboBox>
@@ -391,11 +393,13 @@ void TBoardBrowser::RenameClick() {
         host_.Prompts().Warn("There is already a board named \"" + name + "\".");
         return;
     }
-    fs::rename(from, folder / PathFromUtf8(name.toStdString() + ".BRD"), ec);
+    const fs::path to = folder / PathFromUtf8(name.toStdString() + ".BRD");
+    fs::rename(from, to, ec);
     if (ec) {
         host_.Prompts().Error(QString("The board \"%1\" could not be renamed: %2").arg(old, Q(ec.message())));
         return;
     }
+    TRecentBoards::Rename(from, to);
     if (IsOpenBoard(old)) host_.Document().Renamed(name.toStdString());
     Relist(name);
 }

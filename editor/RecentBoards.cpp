@@ -21,6 +21,14 @@ void Write(const QStringList& files) {
     OpenUserSettings()->setValue(TRecentBoards::kKey, files);
 }
 
+// How the list holds a file: absolute, normalised, UTF-8.
+QString Listed(const fs::path& file) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec) absolute = file;
+    return QString::fromStdString(PathToUtf8(absolute.lexically_normal()));
+}
+
 } // namespace
 
 const char* const TRecentBoards::kKey = "RecentBoards";
@@ -33,14 +41,20 @@ QStringList TRecentBoards::Files() {
 }
 
 void TRecentBoards::Add(const fs::path& file) {
-    std::error_code ec;
-    fs::path absolute = fs::absolute(file, ec);
-    if (ec) absolute = file;
-    const QString name = QString::fromStdString(PathToUtf8(absolute.lexically_normal()));
+    const QString name = Listed(file);
     QStringList files = Files();
     files.removeAll(name);
     files.prepend(name);
     Write(files.mid(0, kMax));
+}
+
+void TRecentBoards::Rename(const fs::path& from, const fs::path& to) {
+    QStringList files = Files();
+    const qsizetype at = files.indexOf(Listed(from));
+    if (at < 0) return;
+    files[at] = Listed(to);
+    files.removeDuplicates();
+    Write(files);
 }
 
 void TRecentBoards::Remove(const QString& file) {

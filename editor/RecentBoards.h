@@ -22,6 +22,8 @@ class TRecentBoards {
     // Puts the file first (moving it up when it is listed already).
     static void Add(const std::filesystem::path& file);
     static void Remove(const QString& file);
+    // A renamed board keeps its place in the list under its new path.
+    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     // The key of the list in the settings.
     static const char* const kKey;
 };

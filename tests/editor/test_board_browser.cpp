@@ -5,6 +5,7 @@
 #include "editor_window.h"
 
 #include "editor/BoardBrowser.h"
+#include "editor/RecentBoards.h"
 #include "model/files.h"
 
 #include <QComboBox>
@@ -271,6 +272,7 @@ TEST_F(BoardBrowserTest, RenameRefusesBadAndTakenNamesAndTheBoardOnScreenFollows
     Write("Maze", *SoundBoard());
     Write("Other", *SoundBoard());
     host.SetUpNameModified("Maze", true);
+    TRecentBoards::Add(Boards() / "Maze.BRD");
     TBoardBrowser& b = Browser();
     ASSERT_TRUE(b.Choose("Maze"));
     QString answer, asked;
@@ -295,6 +297,8 @@ TEST_F(BoardBrowserTest, RenameRefusesBadAndTakenNamesAndTheBoardOnScreenFollows
     EXPECT_EQ(b.ChosenName(), "Labyrinth");
     EXPECT_EQ(host.Doc().FileName(), "Labyrinth");
     EXPECT_TRUE(host.Doc().Modified()) << "the changes stay unsaved";
+    ASSERT_FALSE(TRecentBoards::Files().isEmpty());
+    EXPECT_TRUE(TRecentBoards::Files().front().endsWith("/Labyrinth.BRD")) << "Recent Boards follows";
 
     // Only the case of its own name.
     answer = "LABYRINTH";
