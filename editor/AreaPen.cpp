@@ -109,8 +109,8 @@ void TAreaPen::Release(Qt::MouseButton button, int, int) {
         host_.Prompts().Warn(QString::fromStdString(refusal));
         return;
     }
-    // The selection follows the content.
-    selection_ = {selection_.X + dx_, selection_.Y + dy_, selection_.W, selection_.H};
+    // The selection follows the content, where the move put it.
+    selection_ = moved;
     Apply("Area Move", *after);
     ShowSelection();
 }

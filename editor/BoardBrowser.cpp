@@ -422,7 +422,7 @@ void TBoardBrowser::DeleteClick() {
         return;
     }
     // The board on screen is all that is left of it: Save writes it back.
-    if (IsOpenBoard(name)) host_.Document().Touch();
+    if (IsOpenBoard(name)) host_.Document().FileGone();
     boards_->Rescan();
     if (ChosenRow() < 0 && sorted_->rowCount() > 0) ListBoards->setCurrentIndex(sorted_->index(0, 0));
 }

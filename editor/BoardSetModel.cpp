@@ -90,7 +90,11 @@ TBoardSummary ReadBoardSummary(const fs::path& file, const TGraphicsPool& pool, 
     for (int attempt = 1;; ++attempt) {
         const TFileState before = StateOf(file);
         state = before;
-        if (before == TFileState{} && !fs::exists(file)) return DamagedSummary("The file is gone.");
+        if (before == TFileState{}) {
+            std::error_code ec;
+            if (!fs::exists(file, ec))
+                return DamagedSummary(ec ? "The file cannot be read: " + Q(ec.message()) : "The file is gone.");
+        }
         if (before.Size != kBoardRecordSize) {
             if (before.Size == kOldBoardRecordSize)
                 return DamagedSummary(
@@ -108,6 +112,9 @@ TBoardSummary ReadBoardSummary(const fs::path& file, const TGraphicsPool& pool, 
         }
         state = StateOf(file);
         if (state == before || attempt == 5) {
+            // Still changing after five readings: an unknown state, so that the next listing
+            // reads it again instead of keeping what may mix two versions.
+            if (state != before) state = {};
             if (!failure.isEmpty()) return DamagedSummary(failure);
             break;
         }
@@ -323,7 +330,14 @@ void TBoardSetModel::Pump() {
         const int size = thumbnailSize_;
         workers_.start([this, path, name, serial, size, pool = pool_] {
             TFileState state;
-            TBoardSummary summary = ReadBoardSummary(path, *pool, size, state);
+            TBoardSummary summary;
+            // Nothing may leave a worker: an exception there would end the program.
+            try {
+                summary = ReadBoardSummary(path, *pool, size, state);
+            } catch (const std::exception& e) {
+                state = {};
+                summary = DamagedSummary(QString("The file cannot be read: ") + e.what());
+            }
             QMetaObject::invokeMethod(
                 this,
                 [this, name, serial, state, summary = std::move(summary)]() mutable {

@@ -784,7 +784,46 @@ std::string BoardToText(const TBoardRecord& board) {
     return out;
 }
 
-std::string AreaToText(const TAreaContent& a) {
+void NormaliseAreaForText(TAreaContent& a) {
+    const int w = std::max(a.Width, 0), h = std::max(a.Height, 0);
+    const size_t cells = size_t(w) * size_t(h);
+    a.Cells.resize(cells);
+    a.Tiles.resize(cells);
+    a.Text.resize(cells * kCellText * kCellText);
+    const auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= w && y <= h; };
+    const auto index = [&](int x, int y) { return size_t((y - 1) * w + x - 1); };
+    const auto block = [&](int x, int y) { return inside(x, y) && a.Cells[index(x, y)] != 0; };
+    for (size_t i = 0; i < cells; ++i) {
+        a.Cells[i] = a.Cells[i] != 0;
+        if (a.Cells[i] || a.Tiles[i] > kMaxTileCode) a.Tiles[i] = 0;
+    }
+    const auto tile = [&](int x, int y) { return inside(x, y) && a.Tiles[index(x, y)] != 0; };
+    std::erase_if(a.Links, [&](const TLink& l) {
+        return !tile(l.X1, l.Y1) || !tile(l.X2, l.Y2) || std::abs(l.X1 - l.X2) + std::abs(l.Y1 - l.Y2) != 1;
+    });
+    const auto soundEnd = [&](int x, int y, int s) {
+        return s >= DirLeft && s <= DirDown && block(x, y) && !block(FrontX(x, s), FrontY(y, s));
+    };
+    std::erase_if(a.Jumps, [&](const TJumpPair& j) {
+        return !soundEnd(j.X1, j.Y1, j.Side1) || !soundEnd(j.X2, j.Y2, j.Side2) ||
+               (j.X1 == j.X2 && j.Y1 == j.Y2 && j.Side1 == j.Side2);
+    });
+    std::erase_if(a.Turns, [&](const TTurn& t) {
+        return t.Corner < CornerTopLeft || t.Corner > CornerBottomLeft || !block(t.X, t.Y);
+    });
+    if (a.Links.size() > size_t(kMaxElements)) a.Links.resize(kMaxElements);
+    if (a.Jumps.size() > size_t(kMaxElements)) a.Jumps.resize(kMaxElements);
+    if (a.Turns.size() > size_t(kMaxElements)) a.Turns.resize(kMaxElements);
+    const int cols = kCellText * w;
+    for (size_t i = 0; i < a.Text.size(); ++i) {
+        const int c = int(i % size_t(std::max(cols, 1))) + 1, r = int(i / size_t(std::max(cols, 1))) + 1;
+        if (!block((c - 1) / kCellText + 1, (r - 1) / kCellText + 1)) a.Text[i] = 0;
+    }
+}
+
+std::string AreaToText(const TAreaContent& content) {
+    TAreaContent a = content;
+    NormaliseAreaForText(a);
     const int w = std::max(a.Width, 0), h = std::max(a.Height, 0);
     const auto at = [&](const std::vector<uint8_t>& v, size_t i) -> uint8_t {
         return i < v.size() ? v[i] : 0;

@@ -25,7 +25,12 @@ void NormaliseBoardForText(TBoardRecord& b);
 // The whole board, as NormaliseBoardForText leaves it: reading the text back gives that record
 // byte for byte, so a normalised board comes back exactly.
 std::string BoardToText(const TBoardRecord& b);
-// An area's content (what Copy puts on the clipboard beside the editor's own data).
+// What an area's text can hold: tiles 1..50 on open cells, links between neighbouring tiles,
+// jump ends on blocks facing no block of the area, turns on blocks, text over blocks, at most 50 of
+// each kind; anything else in the content goes (a damaged board's area copies as much as it can).
+void NormaliseAreaForText(TAreaContent& content);
+// An area's content (what Copy puts on the clipboard beside the editor's own data), as
+// NormaliseAreaForText leaves it, so that the text always reads back.
 std::string AreaToText(const TAreaContent& content);
 
 // Where reading text failed: 1-based line and column, and what is wrong there.

@@ -54,6 +54,11 @@ void TBoardDocument::Touch() {
     Notify(DocBoard | (modified ? 0u : unsigned(DocModified)));
 }
 
+void TBoardDocument::FileGone() {
+    history_.ForgetSaved();
+    Touch();
+}
+
 void TBoardDocument::BeginDialogStep() {
     if (dialogDepth_++ > 0 || !history_.Unlimited()) return;
     dialogStep_ = true;

@@ -61,6 +61,9 @@ class TBoardDocument {
     void Change(const TChange& change, unsigned changes = DocBoard);
     // Marks the board modified outside the undoable content and has it drawn again.
     void Touch();
+    // Its file was deleted: modified, and no undo or redo makes it unmodified again, since no
+    // state of it is saved anywhere now.
+    void FileGone();
 
     // A dialog that edits the board: with unlimited undo, all its changes become one step,
     // labelled `label`, only if the board changed; "Modified" follows that step. Single step:

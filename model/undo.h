@@ -74,6 +74,8 @@ class TUndoHistory {
     void Clear();
     // After a save: the board as it stands is the saved state.
     void MarkSaved();
+    // The saved file is gone: no state of the history is saved any more.
+    void ForgetSaved() { savedAt_.reset(); }
 
     // The Undo item (the editor's own menu record); the Redo item ("&Redo", disabled, when
     // nothing lies ahead), shown only with unlimited undo.

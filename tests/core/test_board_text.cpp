@@ -263,6 +263,59 @@ TEST(AreaText, HandBuiltAreasComeBackEqual) {
     EXPECT_TRUE(Same(single->Area, one));
 }
 
+// Copy on a damaged board (the editor opens one after a warning) must still give text that
+// pastes: what the text cannot hold is left out, the rest stays.
+TEST(AreaText, WhatTheTextCannotHoldIsLeftOutSoItAlwaysReadsBack) {
+    TAreaContent a;
+    a.Width = 3;
+    a.Height = 2;
+    a.Cells = {1, 0, 0, 1, 0, 7};
+    a.Tiles = {5, 60, 4, 0, 9, 2}; // a tile on a block, a code above 50, a tile on a block byte of 7
+    a.Links = {{2, 1, 3, 1}, {3, 1, 2, 2}, {3, 1, 3, 2}}; // one to a dropped tile, one diagonal, one to a block
+    a.Jumps = {{1, 1, DirRight, 1, 2, DirRight}, {1, 1, 7, 1, 2, DirRight}, {1, 1, DirDown, 1, 2, DirUp},
+               {1, 2, DirRight, 1, 2, DirRight}};
+    a.Turns = {{1, 1, CornerTopLeft}, {1, 1, 9}, {2, 2, CornerTopLeft}};
+    a.Text.assign(36 * 6, 0);
+    a.Text[0] = 'A';      // over the block (1, 1)
+    a.Text[6] = 'B';      // over the open cell (2, 1)
+    TAreaContent kept = a;
+    NormaliseAreaForText(kept);
+    EXPECT_EQ(kept.Cells, (std::vector<uint8_t>{1, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(kept.Tiles, (std::vector<uint8_t>{0, 0, 4, 0, 9, 0}));
+    EXPECT_EQ(kept.Links.size(), 0u);
+    ASSERT_EQ(kept.Jumps.size(), 1u);
+    EXPECT_EQ(kept.Jumps[0].Side1, DirRight);
+    ASSERT_EQ(kept.Turns.size(), 1u);
+    EXPECT_EQ(kept.Text[0], 'A');
+    EXPECT_EQ(kept.Text[6], 0);
+    const auto back = Read(AreaToText(a));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(Same(back->Area, kept));
+
+    // Any bytes at all.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        TAreaContent r;
+        r.Width = int(rng() % 18) + 1;
+        r.Height = int(rng() % 13) + 1;
+        const size_t n = size_t(r.Width * r.Height);
+        for (size_t i = 0; i < n; ++i) {
+            r.Cells.push_back(uint8_t(rng() % 3 == 0 ? rng() : 0));
+            r.Tiles.push_back(uint8_t(rng() % 2 ? rng() % 60 : 0));
+        }
+        for (size_t i = 0; i < n * 36; ++i)
+            r.Text.push_back(uint8_t(rng() % 5 == 0 ? rng() : 0));
+        const auto coord = [&] { return uint8_t(rng() % 20); };
+        for (int i = int(rng() % 60); i > 0; --i) {
+            r.Links.push_back({coord(), coord(), coord(), coord()});
+            r.Jumps.push_back({coord(), coord(), uint8_t(rng() % 6), coord(), coord(), uint8_t(rng() % 6)});
+            r.Turns.push_back({coord(), coord(), uint8_t(rng() % 6)});
+        }
+        const std::string text = AreaToText(r);
+        EXPECT_TRUE(Read(text)) << text;
+    }
+}
+
 struct TBadCase {
     std::string Text;
     int Line, Column;

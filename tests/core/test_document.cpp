@@ -81,6 +81,13 @@ TEST_F(TDocumentTest, UndoAndRedoTellTheBoardAndWhatTheyFlipped) {
     Doc->Redo();
     EXPECT_EQ(Told, std::vector<unsigned>{DocBoard | DocModified | DocUndoMenu});
     EXPECT_EQ(Doc->Board().Pattern.Tiles.At(3, 3), 7);
+
+    // With its file deleted no state is saved any more: undo and redo keep it modified.
+    Doc->FileGone();
+    Doc->Undo();
+    EXPECT_TRUE(Doc->Modified());
+    Doc->Redo();
+    EXPECT_TRUE(Doc->Modified());
 }
 
 TEST_F(TDocumentTest, AnEditDialogIsOneStepWithUnlimitedUndoOnlyWhenItChangedTheBoard) {
