@@ -219,7 +219,10 @@ void TAreaPen::DropStamp() {
 }
 
 void TAreaPen::Transform(TTransform t, const char* label) {
-    DropStamp();
+    if (Floating()) {
+        TurnStamp(t);
+        return;
+    }
     auto after = std::make_unique<TBoardRecord>(Board());
     TArea area = selection_;
     const std::string refusal = area.Empty() ? TransformBoard(*after, t) : TransformArea(*after, area, t);
@@ -231,6 +234,23 @@ void TAreaPen::Transform(TTransform t, const char* label) {
     if (selected) selection_ = area;
     Apply(label, *after);
     if (selected) ShowSelection();
+}
+
+void TAreaPen::TurnStamp(TTransform t) {
+    TAreaContent turned = TransformContent(stamp_, t);
+    const TArea inside = InteriorArea(Board());
+    if (turned.Width > inside.W || turned.Height > inside.H) {
+        host_.Prompts().Warn(QString("The turned area would be %1 x %2 cells; the inside of this board is only "
+                                     "%3 x %4 cells.")
+                                 .arg(turned.Width)
+                                 .arg(turned.Height)
+                                 .arg(inside.W)
+                                 .arg(inside.H));
+        return;
+    }
+    stamp_ = std::move(turned);
+    stampPicture_ = AreaPicture(host_.Pool(), stamp_);
+    ShowStamp(pointerX_, pointerY_);
 }
 
 void TAreaPen::Apply(const char* label, const TBoardRecord& after) {

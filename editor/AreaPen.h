@@ -44,7 +44,8 @@ class TAreaPen : public TPen {
     // `content` floats under the pointer; each click places it.
     void StartPaste(const TAreaContent& content);
     // The selection, or without one the whole board, mirrored or rotated as one undo step; a
-    // refusal is told in a message box and changes nothing.
+    // refusal is told in a message box and changes nothing. A floating area turns instead, still
+    // floating, so that it is placed turned (the board does not change).
     void Transform(TTransform t, const char* label);
 
   private:
@@ -57,6 +58,7 @@ class TAreaPen : public TPen {
     void ShowStamp(int x, int y);
     void PlaceStamp(int x, int y);
     void DropStamp();
+    void TurnStamp(TTransform t);
     // `after`, worked out on a copy, as the one undo step `label`.
     void Apply(const char* label, const TBoardRecord& after);
 

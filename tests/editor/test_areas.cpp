@@ -143,6 +143,21 @@ TEST(AreaPen, CopyThenPasteOnANewBoardFloatsUntilEscAndEachClickIsOneStep) {
     e.main->MenuUndoClick();
     EXPECT_EQ(PatternPicture(e.state->Document.Board()),
               "######## #......# #......# #....AB# #....CD# ########");
+
+    // A floating area turns with Mirror and Rotate and is placed turned; the board waits.
+    const std::string before = e.Bytes();
+    const QString undo = e.Undo();
+    e.main->Menu("MenuPaste")->trigger();
+    e.main->Menu("MenuMirrorLeftRight")->trigger();
+    e.main->Menu("MenuRotateClockwise")->trigger();
+    ASSERT_TRUE(e.main->AreaPen().Floating());
+    EXPECT_EQ(e.Bytes(), before);
+    EXPECT_EQ(e.Undo(), undo);
+    e.Click(2, 2);
+    // AB/CD mirrored is BA/DC, turned clockwise DB/CA.
+    EXPECT_EQ(PatternPicture(e.state->Document.Board()),
+              "######## #DB....# #CA....# #....AB# #....CD# ########");
+    e.main->FormKeyPress(Qt::Key_Escape);
 }
 
 TEST(AreaPen, CutAndDeleteAreOneStepEachAndWithoutASelectionDoNothing) {
