@@ -45,8 +45,10 @@ struct TTextError {
 // What a text held: a whole board or an area.
 struct TTextContent {
     bool IsBoard = false;
-    TBoardRecord Board{};   // when IsBoard
-    TAreaContent Area;      // otherwise
+    // On an 8-byte boundary, as a board allocated on its own is, so that references to its
+    // 32-bit ranking values are aligned.
+    alignas(8) TBoardRecord Board{}; // when IsBoard
+    TAreaContent Area;               // otherwise
 };
 
 // Reads either form. False, with the first fault in `error`, for anything that is not a valid
