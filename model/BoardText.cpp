@@ -57,10 +57,7 @@ bool SoundJumpEnd(const TBoardRecord& b, int x, int y, int s) {
 
 // Some jump end's mouth faces the cell turn t bends into.
 bool BendsIntoJumpMouth(const TBoardRecord& b, const TTurn& t) {
-    const int bx = t.X + CornerX(t.Corner), by = t.Y + CornerY(t.Corner);
-    for (uint8_t s = DirLeft; s <= DirDown; ++s)
-        if (JumpEndAt(b, bx - StepX(s), by - StepY(s), s)) return true;
-    return false;
+    return IsJumpFrontCell(b, t.X + CornerX(t.Corner), t.Y + CornerY(t.Corner));
 }
 
 // ---------------------------------------------------------------------------------------------
